@@ -1,0 +1,66 @@
+#include "engine/core/Resources.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+std::filesystem::path& Root() {
+    static std::filesystem::path root =
+#ifdef DEEPLUME_CONTENT_DIR
+        DEEPLUME_CONTENT_DIR;
+#else
+        "content";
+#endif
+    return root;
+}
+}  // namespace
+
+void Resources::SetContentRoot(std::filesystem::path root) { Root() = std::move(root); }
+const std::filesystem::path& Resources::ContentRoot() { return Root(); }
+
+std::filesystem::path Resources::Resolve(std::string_view relative) {
+    if (relative.empty()) return {};
+    std::filesystem::path rel(relative);
+    if (rel.is_absolute() || rel.has_root_name() || rel.has_root_directory()) return {};
+    for (const auto& part : rel)
+        if (part == "..") return {};
+    return Root() / rel;
+}
+
+bool Resources::Exists(std::string_view relative) {
+    auto p = Resolve(relative);
+    std::error_code ec;
+    return !p.empty() && std::filesystem::is_regular_file(p, ec);
+}
+
+bool Resources::ReadText(std::string_view relative, std::string& out, std::string* error) {
+    auto p = Resolve(relative);
+    if (p.empty()) {
+        if (error) *error = "path not allowed: '" + std::string(relative) + "'";
+        return false;
+    }
+    std::ifstream f(p, std::ios::binary);
+    if (!f) {
+        if (error) *error = "cannot open " + p.string();
+        return false;
+    }
+    std::ostringstream s;
+    s << f.rdbuf();
+    out = s.str();
+    return true;
+}
+
+bool Resources::ReadJson(std::string_view relative, nlohmann::json& out, std::string* error) {
+    std::string text;
+    if (!ReadText(relative, text, error)) return false;
+    out = nlohmann::json::parse(text, nullptr, false);
+    if (out.is_discarded()) {
+        if (error) *error = "content/" + std::string(relative) + " is not valid JSON";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Files of the content folder. Paths are relative to it and never leave it: an absolute path or one
+// with ".." is refused, so no outside input can make the game read elsewhere.
+class Resources {
+public:
+    static void SetContentRoot(std::filesystem::path root);
+    static const std::filesystem::path& ContentRoot();
+    // Empty when the relative path is not allowed.
+    static std::filesystem::path Resolve(std::string_view relative);
+    static bool Exists(std::string_view relative);
+    static bool ReadText(std::string_view relative, std::string& out, std::string* error = nullptr);
+    static bool ReadJson(std::string_view relative, nlohmann::json& out, std::string* error = nullptr);
+};
+
+}  // namespace engine

@@ -1,0 +1,169 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/FieldCodec.h"
+#include "engine/core/MessageArg.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class Component;
+
+struct FieldInfo {
+    std::string name;
+    std::string typeName;
+    std::function<bool(Component&, const nlohmann::json&, FieldContext&, std::string&)> read;
+    // Copies the field from a component of the same type (used by Instantiate of an existing object).
+    std::function<void(Component&, const Component&)> copy;
+};
+
+using MessageFn = std::function<bool(Component&, const MessageArg&)>;  // false: argument of the wrong kind
+using RoutineFn = std::function<Routine(Component&, const MessageArg&)>;
+
+// What the engine knows of a component type: how to create it, its tunable fields, the messages it
+// answers and the routines it starts by name.
+struct ComponentType {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::function<std::unique_ptr<Component>()> create;
+    std::vector<FieldInfo> fields;
+    std::unordered_map<uint32_t, MessageFn> messages;
+    std::unordered_map<uint32_t, RoutineFn> routines;
+    std::vector<std::type_index> bases;
+    bool finalized = false;
+
+    const FieldInfo* FindField(std::string_view n) const;
+    const MessageFn* FindMessage(uint32_t id) const;
+    const RoutineFn* FindRoutine(uint32_t id) const;
+};
+
+// Interned names: message and routine names become small integers once, so that sending a message costs
+// a hash of the name at most, and a cached id costs nothing.
+class NameId {
+public:
+    static uint32_t Of(std::string_view name);
+    static const std::string& NameOf(uint32_t id);
+};
+
+class TypeRegistry {
+public:
+    static ComponentType& Register(std::type_index type, std::string name);
+    static const ComponentType* Find(std::string_view name);
+    static const ComponentType* Find(std::type_index type);
+    template <typename T>
+    static const ComponentType* Get() {
+        static const ComponentType* cached = Find(std::type_index(typeid(T)));
+        return cached;
+    }
+    // Merges base classes' members into derived types; the World calls it once.
+    static void Finalize();
+};
+
+template <typename T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(ComponentType& t) : t_(t) {}
+
+    // A tunable field set by name from scenes and templates.
+    template <typename M, typename C>
+    TypeBuilder& Field(const char* name, M C::*member) {
+        static_assert(std::is_base_of_v<C, T>);
+        FieldInfo f;
+        f.name = name;
+        f.typeName = FieldCodec<M>::Name();
+        f.read = [member](Component& c, const nlohmann::json& j, FieldContext& ctx, std::string& err) {
+            return FieldCodec<M>::Read(j, static_cast<T&>(c).*member, ctx, err);
+        };
+        f.copy = [member](Component& dst, const Component& src) {
+            static_cast<T&>(dst).*member = static_cast<const T&>(src).*member;
+        };
+        t_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // A message answered by a method with no argument or one.
+    template <typename C>
+    TypeBuilder& Message(const char* name, void (C::*fn)()) {
+        t_.messages[NameId::Of(name)] = [fn](Component& c, const MessageArg&) {
+            (static_cast<T&>(c).*fn)();
+            return true;
+        };
+        return *this;
+    }
+    template <typename C, typename A>
+    TypeBuilder& Message(const char* name, void (C::*fn)(A)) {
+        t_.messages[NameId::Of(name)] = [fn](Component& c, const MessageArg& arg) {
+            std::decay_t<A> a{};
+            if (!detail::ArgAs(arg, a)) return false;
+            (static_cast<T&>(c).*fn)(a);
+            return true;
+        };
+        return *this;
+    }
+
+    // A routine started by name.
+    template <typename C>
+    TypeBuilder& Routine(const char* name, engine::Routine (C::*fn)()) {
+        t_.routines[NameId::Of(name)] = [fn](Component& c, const MessageArg&) { return (static_cast<T&>(c).*fn)(); };
+        return *this;
+    }
+    template <typename C, typename A>
+    TypeBuilder& Routine(const char* name, engine::Routine (C::*fn)(A)) {
+        t_.routines[NameId::Of(name)] = [fn](Component& c, const MessageArg& arg) {
+            std::decay_t<A> a{};
+            detail::ArgAs(arg, a);
+            return (static_cast<T&>(c).*fn)(a);
+        };
+        return *this;
+    }
+
+    // Inherits the registered members of a base component type.
+    template <typename B>
+    TypeBuilder& Base() {
+        static_assert(std::is_base_of_v<B, T>);
+        t_.bases.push_back(std::type_index(typeid(B)));
+        return *this;
+    }
+
+private:
+    ComponentType& t_;
+};
+
+namespace detail {
+template <typename T, typename = void>
+struct HasReflect : std::false_type {};
+template <typename T>
+struct HasReflect<T, std::void_t<decltype(T::Reflect(std::declval<TypeBuilder<T>&>()))>> : std::true_type {};
+
+std::string ShortTypeName(const char* qualified);
+}  // namespace detail
+
+template <typename T>
+struct ComponentRegistrar {
+    explicit ComponentRegistrar(const char* qualifiedName) {
+        ComponentType& t = TypeRegistry::Register(std::type_index(typeid(T)), detail::ShortTypeName(qualifiedName));
+        if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+            t.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+        }
+        if constexpr (detail::HasReflect<T>::value) {
+            TypeBuilder<T> b(t);
+            T::Reflect(b);
+        }
+    }
+};
+
+#define ENGINE_CONCAT_INNER(a, b) a##b
+#define ENGINE_CONCAT(a, b) ENGINE_CONCAT_INNER(a, b)
+// Registers a component type under its unqualified name; put it in the type's .cpp file. The type may
+// declare `static void Reflect(engine::TypeBuilder<T>&)` to list its fields, messages and routines.
+#define ENGINE_REGISTER_COMPONENT(T) \
+    static const ::engine::ComponentRegistrar<T> ENGINE_CONCAT(engine_registrar_, __COUNTER__)(#T);
+
+}  // namespace engine
