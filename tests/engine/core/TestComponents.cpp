@@ -1,0 +1,3 @@
+#include "TestComponents.h"
+
+ENGINE_REGISTER_COMPONENT(coretest::Recorder)
