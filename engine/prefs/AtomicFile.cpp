@@ -1,0 +1,169 @@
+#include "engine/prefs/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+std::string ErrnoText(const char* what, const std::string& path) {
+    return std::string(what) + " " + path + ": " + std::strerror(errno);
+}
+
+void SetError(std::string* error, std::string text) {
+    if (error) *error = std::move(text);
+}
+
+bool WriteAll(int fd, std::string_view data) {
+    const char* p = data.data();
+    size_t left = data.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+int CloseKeepErrno(int fd) {
+    int saved = errno;
+    int r = ::close(fd);
+    errno = saved;
+    return r;
+}
+
+// Makes a rename in `folder` durable. File systems that cannot sync a folder (EINVAL) give no stronger
+// guarantee than the rename itself, so that is not a failure.
+bool SyncFolder(const std::string& folder, std::string* error) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        SetError(error, ErrnoText("cannot open folder", folder));
+        return false;
+    }
+    int r;
+    do {
+        r = ::fsync(fd);
+    } while (r != 0 && errno == EINTR);
+    bool ok = r == 0 || errno == EINVAL || errno == ENOTSUP;
+    if (!ok) SetError(error, ErrnoText("cannot sync folder", folder));
+    CloseKeepErrno(fd);
+    return ok;
+}
+
+}  // namespace
+
+std::string AtomicFile::FolderOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string AtomicFile::TemporaryPathFor(const std::string& path) { return path + ".tmp"; }
+
+bool AtomicFile::Exists(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+AtomicFile::ReadResult AtomicFile::Read(const std::string& path, std::string& out, size_t maxBytes,
+                                        std::string* error) {
+    out.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return ReadResult::Missing;
+        SetError(error, ErrnoText("cannot open", path));
+        return ReadResult::Failed;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        SetError(error, "not a regular file: " + path);
+        CloseKeepErrno(fd);
+        return ReadResult::Failed;
+    }
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+        SetError(error, path + " is " + std::to_string(st.st_size) + " bytes, over the limit of " +
+                            std::to_string(maxBytes));
+        CloseKeepErrno(fd);
+        return ReadResult::TooLarge;
+    }
+    out.reserve(static_cast<size_t>(st.st_size));
+    char chunk[16384];
+    for (;;) {
+        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            SetError(error, ErrnoText("cannot read", path));
+            CloseKeepErrno(fd);
+            out.clear();
+            return ReadResult::Failed;
+        }
+        if (n == 0) break;
+        // The size is checked again while reading: the file may have grown since fstat.
+        if (out.size() + static_cast<size_t>(n) > maxBytes) {
+            SetError(error, path + " is over the limit of " + std::to_string(maxBytes) + " bytes");
+            CloseKeepErrno(fd);
+            out.clear();
+            return ReadResult::TooLarge;
+        }
+        out.append(chunk, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return ReadResult::Ok;
+}
+
+bool AtomicFile::Write(const std::string& path, std::string_view data, std::string* error) {
+    const std::string tmp = TemporaryPathFor(path);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        SetError(error, ErrnoText("cannot create", tmp));
+        return false;
+    }
+    auto fail = [&](const char* what) {
+        SetError(error, ErrnoText(what, tmp));
+        CloseKeepErrno(fd);
+        ::unlink(tmp.c_str());
+        return false;
+    };
+    if (!WriteAll(fd, data)) return fail("cannot write");
+    int r;
+    do {
+        r = ::fsync(fd);
+    } while (r != 0 && errno == EINTR);
+    if (r != 0) return fail("cannot sync");
+    // close() can report a deferred write error (network and some flash file systems).
+    if (::close(fd) != 0) {
+        SetError(error, ErrnoText("cannot close", tmp));
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        SetError(error, ErrnoText("cannot rename onto", path));
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    return SyncFolder(FolderOf(path), error);
+}
+
+bool AtomicFile::MoveAside(const std::string& from, const std::string& to, std::string* error) {
+    if (Exists(to)) {
+        SetError(error, to + " already exists");
+        return false;
+    }
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        SetError(error, ErrnoText("cannot rename", from));
+        return false;
+    }
+    return SyncFolder(FolderOf(to), error);
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Whole-file reads and crash-safe whole-file writes. A write goes to a temporary file in the same folder,
+// is flushed and synced, renamed over the target and the folder is synced, so that after a crash or a
+// kill at any moment the target holds either its old content or the new one, never a mix.
+class AtomicFile {
+public:
+    enum class ReadResult { Ok, Missing, TooLarge, Failed };
+
+    // Reads the whole file into `out`. Files over `maxBytes` are not read.
+    static ReadResult Read(const std::string& path, std::string& out, size_t maxBytes, std::string* error = nullptr);
+
+    // Replaces `path` with `data`. Returns true only once the new content and its name are on disk; on
+    // failure the old file is left as it was and `error` says why.
+    static bool Write(const std::string& path, std::string_view data, std::string* error = nullptr);
+
+    // Renames `from` to `to` unless `to` exists, then syncs the folder. Both must be in the same folder.
+    static bool MoveAside(const std::string& from, const std::string& to, std::string* error = nullptr);
+
+    static bool Exists(const std::string& path);
+    // The temporary file a write of `path` uses (left behind only by an interrupted write).
+    static std::string TemporaryPathFor(const std::string& path);
+    static std::string FolderOf(const std::string& path);
+};
+
+}  // namespace engine
