@@ -1,2 +1,22 @@
-#include "engine/core/World.h"
-int main() { engine::World w; w.Step(1.0f/60); return 0; }
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/GameApp.h"
+
+int main(int argc, char** argv) {
+    CommandLine options;
+    std::string error;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!options.Parse(args, error)) {
+        std::fprintf(stderr, "deeplume: %s\n%s", error.c_str(), CommandLine::Usage());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(CommandLine::Usage(), stdout);
+        return 0;
+    }
+    GameApp app(std::move(options));
+    return app.Run();
+}

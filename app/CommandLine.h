@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The executable's flags. Everything else the game reads comes from content/ and the preferences.
+struct CommandLine {
+    bool headless = false;
+    std::optional<long long> frames;
+    uint64_t seed = 0;
+    bool seedGiven = false;
+    std::string dataDir;
+    std::string inputFile;
+    std::string stateFile;
+    std::string captureFile;
+    std::string contentDir;
+    std::string scene;  // test aid: start in this scene instead of the splash
+    bool help = false;
+
+    // Returns false with `error` set when the arguments cannot be used.
+    bool Parse(const std::vector<std::string>& args, std::string& error);
+    static const char* Usage();
+};

@@ -1,0 +1,165 @@
+#include "app/GameApp.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/StateSnapshot.h"
+#include "engine/core/World.h"
+#include "engine/prefs/PlayerPrefs.h"
+
+namespace fs = std::filesystem;
+using engine::Log;
+
+namespace {
+constexpr float kHeadlessFrame = 1.0f / 60.0f;
+constexpr int kDefaultWidth = 720;
+constexpr int kDefaultHeight = 1280;
+
+std::string DefaultFolder(const char* xdgVar, const char* fallback) {
+    if (const char* x = std::getenv(xdgVar); x && *x) return (fs::path(x) / "deeplume").string();
+    if (const char* h = std::getenv("HOME"); h && *h) return (fs::path(h) / fallback / "deeplume").string();
+    return (fs::temp_directory_path() / "deeplume").string();
+}
+
+// The first scene that exists of the start-up chain; a placeholder until the game's scenes exist.
+std::string FirstScene(const std::string& requested) {
+    if (!requested.empty()) return requested;
+    for (const char* s : {"Splash", "Survival_Legacy", "Placeholder"})
+        if (engine::Resources::Exists(std::string("scenes/") + s + ".json")) return s;
+    return "Placeholder";
+}
+}  // namespace
+
+struct GameApp::Platform {
+    SDL_Window* window = nullptr;
+    bool sdlVideo = false;
+};
+
+GameApp::GameApp(CommandLine options) : opt_(std::move(options)), platform_(std::make_unique<Platform>()) {}
+
+GameApp::~GameApp() {
+    world_.reset();
+    if (platform_->window) SDL_DestroyWindow(platform_->window);
+    if (platform_->sdlVideo) SDL_Quit();
+}
+
+bool GameApp::SetUpFolders() {
+    std::string data = opt_.dataDir.empty() ? DefaultFolder("XDG_DATA_HOME", ".local/share") : opt_.dataDir;
+    std::string cache = DefaultFolder("XDG_CACHE_HOME", ".cache");
+    if (!opt_.dataDir.empty()) cache = (fs::path(data) / "cache").string();
+    std::error_code ec;
+    fs::create_directories(data, ec);
+    if (ec) {
+        Log::Error("deeplume: cannot use the data folder " + data + ": " + ec.message());
+        return false;
+    }
+    fs::create_directories(cache, ec);
+    engine::Application::SetPersistentDataPath(data);
+    engine::Application::SetTemporaryCachePath(cache);
+    if (!opt_.contentDir.empty()) engine::Resources::SetContentRoot(opt_.contentDir);
+    if (!engine::PlayerPrefs::Open(data)) return false;
+    return true;
+}
+
+bool GameApp::SetUpPlatform() {
+    engine::Application::SetHeadless(opt_.headless);
+    if (opt_.headless) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr,
+                     "deeplume: no display is available (%s).\n"
+                     "Run with --headless to play without a window.\n",
+                     SDL_GetError());
+        return false;
+    }
+    platform_->sdlVideo = true;
+    engine::Application::SetSystemMemorySize(SDL_GetSystemRAM());
+    if (SDL_Locale* loc = SDL_GetPreferredLocales()) {
+        if (loc[0].language) engine::Application::SetSystemLanguage(loc[0].language);
+        SDL_free(loc);
+    }
+    engine::Screen::SetSize(kDefaultWidth, kDefaultHeight);
+    if (!opt_.headless) {
+        platform_->window = SDL_CreateWindow("Deeplume", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth / 2,
+                                             kDefaultHeight / 2, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!platform_->window) {
+            std::fprintf(stderr, "deeplume: cannot open a window (%s).\nRun with --headless to play without one.\n",
+                         SDL_GetError());
+            return false;
+        }
+    }
+    return true;
+}
+
+void GameApp::LoadFirstScene() {
+    std::string first = FirstScene(opt_.scene);
+    if (first == "Placeholder" && !engine::Resources::Exists("scenes/Placeholder.json")) {
+        Log::Warning("deeplume: no scene to start in; running an empty world");
+        return;
+    }
+    world_->scenes().LoadScene(first);
+}
+
+void GameApp::Loop() {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    long long frame = 0;
+    while (!world_->quitRequested()) {
+        if (opt_.frames && frame >= *opt_.frames) break;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) world_->RequestQuit();
+        }
+        float dt = kHeadlessFrame;
+        if (!opt_.headless) {
+            auto now = Clock::now();
+            dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+        }
+        world_->Step(dt);
+        ++frame;
+    }
+}
+
+void GameApp::WriteState() {
+    if (opt_.stateFile.empty()) return;
+    nlohmann::json state = engine::StateSnapshot::Collect();
+    state["frames"] = world_->time.frameCount;
+    state["time"] = world_->time.time;
+    state["realtime"] = world_->time.realtime;
+    std::ofstream f(opt_.stateFile, std::ios::trunc);
+    if (!f) {
+        Log::Error("deeplume: cannot write the state file " + opt_.stateFile);
+        return;
+    }
+    f << state.dump(2) << "\n";
+}
+
+void GameApp::Shutdown() {
+    WriteState();
+    world_->ApplicationQuit();
+    // Whatever the player did since the last save is kept.
+    engine::PlayerPrefs::Save();
+}
+
+int GameApp::Run() {
+    if (!SetUpFolders()) return 1;
+    if (!SetUpPlatform()) return 2;
+    engine::Random::InitState(opt_.seedGiven ? opt_.seed
+                                             : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    world_ = std::make_unique<engine::World>();
+    LoadFirstScene();
+    Loop();
+    Shutdown();
+    return 0;
+}
