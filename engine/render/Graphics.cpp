@@ -1,0 +1,277 @@
+#include "engine/render/Graphics.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstddef>
+
+#include "engine/core/Log.h"
+#include "engine/render/Image.h"
+
+namespace engine {
+
+static_assert(sizeof(Vertex) == sizeof(SDL_Vertex), "Vertex must match SDL_Vertex");
+static_assert(offsetof(Vertex, x) == offsetof(SDL_Vertex, position));
+static_assert(offsetof(Vertex, r) == offsetof(SDL_Vertex, color));
+static_assert(offsetof(Vertex, u) == offsetof(SDL_Vertex, tex_coord));
+
+namespace {
+SDL_BlendMode ToSdl(BlendMode m) {
+    switch (m) {
+        case BlendMode::None: return SDL_BLENDMODE_NONE;
+        case BlendMode::Alpha: return SDL_BLENDMODE_BLEND;
+        case BlendMode::Additive: return SDL_BLENDMODE_ADD;
+        case BlendMode::Multiply: return SDL_BLENDMODE_MOD;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+
+IntRect Intersect(const IntRect& a, const IntRect& b) {
+    int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+}  // namespace
+
+Graphics::Graphics(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    scratch_.reserve(64);
+}
+
+Graphics::Graphics(SDL_Surface* surface) : Graphics(SDL_CreateSoftwareRenderer(surface)) { ownsRenderer_ = true; }
+
+Graphics::~Graphics() {
+    if (ownsRenderer_ && renderer_) SDL_DestroyRenderer(renderer_);
+}
+
+int Graphics::width() const {
+    if (target_) return target_->width();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return w;
+}
+
+int Graphics::height() const {
+    if (target_) return target_->height();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return h;
+}
+
+void Graphics::Clear(Color color) {
+    // Clearing ignores the clip so that a frame always starts from a known state.
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, Color::ToByte(color.r), Color::ToByte(color.g), Color::ToByte(color.b),
+                           Color::ToByte(color.a));
+    SDL_RenderClear(renderer_);
+    ApplyClip();
+}
+
+void Graphics::SetBlendMode(BlendMode mode) {
+    if (mode == blend_) return;
+    blend_ = mode;
+    SDL_SetRenderDrawBlendMode(renderer_, ToSdl(mode));
+}
+
+void Graphics::DrawTriangles(const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+                             const Texture* texture) {
+    if (!vertices || vertexCount < 3) return;
+    if (indices && indexCount < 3) return;
+    SDL_Texture* tex = nullptr;
+    if (texture && texture->sdl()) {
+        tex = texture->sdl();
+        // SDL draws textured geometry with the texture's blend mode, not the renderer's.
+        int mode = static_cast<int>(ToSdl(blend_));
+        if (texture->blendCache_ != mode) {
+            SDL_SetTextureBlendMode(tex, static_cast<SDL_BlendMode>(mode));
+            const_cast<Texture*>(texture)->blendCache_ = mode;
+        }
+    }
+    SDL_RenderGeometry(renderer_, tex, reinterpret_cast<const SDL_Vertex*>(vertices), vertexCount, indices,
+                       indices ? indexCount : 0);
+}
+
+void Graphics::FillRect(const Rect& r, Color color) {
+    Vertex v[4] = {{r.x, r.y, color}, {r.xMax(), r.y, color}, {r.xMax(), r.yMax(), color}, {r.x, r.yMax(), color}};
+    static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    DrawTriangles(v, 4, idx, 6);
+}
+
+void Graphics::DrawTexture(const Texture& texture, const Rect& dest, Color tint) {
+    DrawTexture(texture, Rect(0, 0, static_cast<float>(texture.width()), static_cast<float>(texture.height())),
+                dest, tint);
+}
+
+void Graphics::DrawTexture(const Texture& texture, const Rect& s, const Rect& d, Color tint) {
+    if (texture.width() <= 0 || texture.height() <= 0) return;
+    float iw = 1.0f / texture.width(), ih = 1.0f / texture.height();
+    float u0 = s.x * iw, v0 = s.y * ih, u1 = s.xMax() * iw, v1 = s.yMax() * ih;
+    Vertex v[4] = {{d.x, d.y, tint, u0, v0},
+                   {d.xMax(), d.y, tint, u1, v0},
+                   {d.xMax(), d.yMax(), tint, u1, v1},
+                   {d.x, d.yMax(), tint, u0, v1}};
+    static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    DrawTriangles(v, 4, idx, 6, &texture);
+}
+
+void Graphics::DrawLine(Vector2 a, Vector2 b, float width, Color color) {
+    Vector2 d = (b - a).Normalized();
+    if (d == Vector2{}) return;
+    Vector2 n = Vector2::Perpendicular(d) * (width * 0.5f);
+    Vertex v[4] = {{a.x + n.x, a.y + n.y, color},
+                   {b.x + n.x, b.y + n.y, color},
+                   {b.x - n.x, b.y - n.y, color},
+                   {a.x - n.x, a.y - n.y, color}};
+    static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    DrawTriangles(v, 4, idx, 6);
+}
+
+void Graphics::PushClipRect(const IntRect& rect) {
+    IntRect r = clips_.empty() ? rect : Intersect(clips_.back(), rect);
+    r.w = std::max(0, r.w);
+    r.h = std::max(0, r.h);
+    clips_.push_back(r);
+    ApplyClip();
+}
+
+void Graphics::PopClipRect() {
+    if (clips_.empty()) {
+        Log::Warning("Graphics: PopClipRect without a matching push");
+        return;
+    }
+    clips_.pop_back();
+    ApplyClip();
+}
+
+IntRect Graphics::clipRect() const {
+    if (!clips_.empty()) return clips_.back();
+    return {0, 0, width(), height()};
+}
+
+void Graphics::ApplyClip() {
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const IntRect& c = clips_.back();
+    if (c.w <= 0 || c.h <= 0) {
+        // SDL treats an empty clip as "no clip"; a 1x1 rectangle off the target draws nothing instead.
+        SDL_Rect none{-2, -2, 1, 1};
+        SDL_RenderSetClipRect(renderer_, &none);
+        return;
+    }
+    SDL_Rect r{c.x, c.y, c.w, c.h};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+std::unique_ptr<Texture> Graphics::CreateTexture(int w, int h, const uint8_t* rgba) {
+    if (w <= 0 || h <= 0) {
+        Log::Error("Graphics: texture of size " + std::to_string(w) + "x" + std::to_string(h) + " refused");
+        return nullptr;
+    }
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) {
+        Log::Error(std::string("Graphics: cannot create texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<Texture> tex(new Texture());
+    tex->texture_ = t;
+    tex->width_ = w;
+    tex->height_ = h;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    tex->blendCache_ = SDL_BLENDMODE_BLEND;
+    tex->SetLinearFilter(true);
+    if (rgba) tex->Update(rgba);
+    return tex;
+}
+
+std::unique_ptr<Texture> Graphics::CreateTexture(SDL_Surface* surface) {
+    if (!surface || surface->w <= 0 || surface->h <= 0) {
+        Log::Error("Graphics: texture from an empty surface refused");
+        return nullptr;
+    }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (!t) {
+        Log::Error(std::string("Graphics: cannot create texture from surface: ") + SDL_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<Texture> tex(new Texture());
+    tex->texture_ = t;
+    tex->width_ = surface->w;
+    tex->height_ = surface->h;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    tex->blendCache_ = SDL_BLENDMODE_BLEND;
+    tex->SetLinearFilter(true);
+    return tex;
+}
+
+std::unique_ptr<Texture> Graphics::CreateRenderTexture(int w, int h) {
+    if (w <= 0 || h <= 0) {
+        Log::Error("Graphics: render texture of size " + std::to_string(w) + "x" + std::to_string(h) +
+                   " refused");
+        return nullptr;
+    }
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!t) {
+        Log::Error(std::string("Graphics: cannot create render texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<Texture> tex(new Texture());
+    tex->texture_ = t;
+    tex->width_ = w;
+    tex->height_ = h;
+    tex->target_ = true;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    tex->blendCache_ = SDL_BLENDMODE_BLEND;
+    Texture* previous = target_;
+    if (SetRenderTarget(tex.get())) {
+        Clear(Color::clear());
+        SetRenderTarget(previous);
+    }
+    return tex;
+}
+
+bool Graphics::SetRenderTarget(Texture* texture) {
+    if (texture == target_) return true;
+    if (texture && !texture->isRenderTexture()) {
+        Log::Error("Graphics: only a render texture can be drawn into");
+        return false;
+    }
+    if (SDL_SetRenderTarget(renderer_, texture ? texture->sdl() : nullptr) != 0) {
+        Log::Error(std::string("Graphics: cannot switch render target: ") + SDL_GetError());
+        return false;
+    }
+    if (!target_) savedClips_.swap(clips_);  // leaving the output: keep its clips for the return
+    clips_.clear();
+    if (!texture) clips_.swap(savedClips_);
+    target_ = texture;
+    SDL_SetRenderDrawBlendMode(renderer_, ToSdl(blend_));
+    ApplyClip();
+    return true;
+}
+
+bool Graphics::ReadPixels(Image& out, bool withAlpha) const {
+    int w = width(), h = height();
+    if (w <= 0 || h <= 0) return false;
+    out.Resize(w, h, withAlpha ? 4 : 3);
+    Uint32 format = withAlpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24;
+    // Reading must not be clipped.
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    int rc = SDL_RenderReadPixels(renderer_, nullptr, format, out.pixels.data(), w * out.channels);
+    const_cast<Graphics*>(this)->ApplyClip();
+    if (rc != 0) {
+        Log::Error(std::string("Graphics: cannot read pixels: ") + SDL_GetError());
+        return false;
+    }
+    if (withAlpha) {
+        for (size_t i = 0; i < out.pixels.size(); i += 4) {
+            uint8_t* p = &out.pixels[i];
+            int a = p[3];
+            if (a == 0 || a == 255) continue;
+            for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(std::min(255, (p[c] * 255 + a / 2) / a));
+        }
+    }
+    return true;
+}
+
+}  // namespace engine
