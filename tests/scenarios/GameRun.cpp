@@ -1,0 +1,58 @@
+#include "GameRun.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string Quote(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+std::string ReadAll(const fs::path& p) {
+    std::ifstream f(p);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+std::atomic<int> g_counter{0};
+}  // namespace
+
+GameRun::GameRun() {
+    dir_ = fs::temp_directory_path() /
+           ("deeplume-run-" + std::to_string(::getpid()) + "-" + std::to_string(g_counter++));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    dataDir_ = dir_ / "data";
+}
+
+GameRun::~GameRun() {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+}
+
+int GameRun::Run(const std::vector<std::string>& extraArgs) {
+    fs::path inputFile = dir_ / "input.txt", stateFile = dir_ / "state.json", logFile = dir_ / "log.txt";
+    {
+        std::ofstream in(inputFile);
+        for (auto& l : input) in << l << "\n";
+    }
+    std::string cmd = Quote(DEEPLUME_EXE) + " --headless --frames " + std::to_string(frames) + " --seed " +
+                      std::to_string(seed) + " --data-dir " + Quote(dataDir_.string()) + " --input " +
+                      Quote(inputFile.string()) + " --state " + Quote(stateFile.string());
+    if (!scene.empty()) cmd += " --scene " + Quote(scene);
+    if (!capture.empty()) cmd += " --capture " + Quote(capture);
+    for (auto& a : extraArgs) cmd += " " + Quote(a);
+    cmd += " > " + Quote(logFile.string()) + " 2>&1";
+    int status = std::system(cmd.c_str());
+    log = ReadAll(logFile);
+    state = nlohmann::json::parse(ReadAll(stateFile), nullptr, false);
+    prefs = nlohmann::json::parse(ReadAll(dataDir_ / "preferences.json"), nullptr, false);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
