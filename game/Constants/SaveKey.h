@@ -39,7 +39,8 @@ public:
 
     // Piece types of the lifeforms unlocked from Kohatora pieces, in the order they are found.
     using PieceList = std::array<const char*, 3>;
-    static constexpr PieceList KohatorasForAnahera = {"AnaheraHead_3x1", "AnaheraLeftWing_2x2", "RightWing_1x2"};
+    static constexpr PieceList KohatorasForAnahera = {"AnaheraHead_3x1", "AnaheraLeftWing_2x2",
+                                                      "RightWing_1x2"};
     static constexpr PieceList KohatorasForHonumara = {"ReptileHead_1x2", "Sun_2x2", "FeetFin_3x1"};
     static constexpr PieceList KohatorasForMatakohatu = {"MatakohatuSkull_2x2", "MatakohatuJaw_2x1",
                                                          "MatakohatuShield_1x3"};

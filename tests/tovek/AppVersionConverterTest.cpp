@@ -16,12 +16,19 @@ TEST(AppVersionConverter, ReadsTheVersionDigitsAsOneInteger) {
         std::optional<int> expected;
     };
     const Case cases[] = {
-        {"1.2.3", 123},   {"1.10.0", 1100}, {"1.0.0", 100},      {"1.2.0", 120},
-        {"2.0", 20},      {"v1.3.0-rc2", 1302},                  {"", std::nullopt},
-        {"beta", std::nullopt},                                  {"2147483647", INT_MAX},
+        {"1.2.3", 123},
+        {"1.10.0", 1100},
+        {"1.0.0", 100},
+        {"1.2.0", 120},
+        {"2.0", 20},
+        {"v1.3.0-rc2", 1302},
+        {"", std::nullopt},
+        {"beta", std::nullopt},
+        {"2147483647", INT_MAX},
         {"2.147.483.648", std::nullopt},  // beyond int: refused rather than wrapped
     };
-    for (const auto& c : cases) EXPECT_EQ(AppVersionConverter::VersionAsInt(c.version), c.expected) << c.version;
+    for (const auto& c : cases)
+        EXPECT_EQ(AppVersionConverter::VersionAsInt(c.version), c.expected) << c.version;
 }
 
 TEST(AppVersionConverter, UnreadableApplicationVersionGivesZeroAndAnError) {

@@ -16,16 +16,12 @@ TEST(IntExtensions, IsBetweenZeroNoMaxAtItsEdges) {
         bool expected;
     };
     const Case cases[] = {
-        {5, 5, 0, true},         // minimum inclusive, 0 means no maximum
-        {5, 0, 5, false},        // maximum exclusive
-        {4, 0, 5, true},
-        {4, 5, 0, false},        // below the minimum
-        {9, 5, 10, true},
-        {10, 5, 10, false},
-        {0, 0, 0, true},
-        {-1, 0, 0, false},
-        {INT_MAX, 0, 0, true},   // no maximum really means none
-        {7, 5, 3, false},        // an inverted window never holds
+        {5, 5, 0, true},                      // minimum inclusive, 0 means no maximum
+        {5, 0, 5, false},                     // maximum exclusive
+        {4, 0, 5, true},   {4, 5, 0, false},  // below the minimum
+        {9, 5, 10, true},  {10, 5, 10, false},    {0, 0, 0, true},
+        {-1, 0, 0, false}, {INT_MAX, 0, 0, true},  // no maximum really means none
+        {7, 5, 3, false},                          // an inverted window never holds
     };
     for (const auto& c : cases)
         EXPECT_EQ(IntExtensions::IsBetweenZeroNoMax(c.value, c.min, c.max), c.expected)

@@ -18,7 +18,7 @@ public:
     // Appends every element of a sequence of a derived type (or of pointers to one) to a list of its
     // base, in order.
     template <typename Base, typename Sequence>
-        requires std::convertible_to<const typename Sequence::value_type&, Base>
+    requires std::convertible_to<const typename Sequence::value_type&, Base>
     static void AddRangeOfDerived(std::vector<Base>& list, const Sequence& items) {
         list.reserve(list.size() + items.size());
         for (const auto& item : items) list.push_back(static_cast<Base>(item));

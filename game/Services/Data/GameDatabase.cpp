@@ -56,17 +56,24 @@ public:
                     continue;
                 }
                 const auto& v = it.value();
-                if (key == "jellyfishes") ReadList(v, db.jellyfishes, "jellyfish", "name", ctx, errors);
-                else if (key == "abilities") ReadList(v, db.abilities, "ability", "name", ctx, errors);
-                else if (key == "lifeforms") ReadList(v, db.lifeforms, "lifeform", "lifeformName", ctx, errors);
-                else if (key == "kohatoraPieces") ReadList(v, db.kohatoraPieces, "piece", "name", ctx, errors);
-                else if (key == "kohatoraRecipes") ReadList(v, db.kohatoraRecipes, "recipe", "target", ctx, errors);
-                else errors.push_back(file + ": unknown database list '" + key + "'");
+                if (key == "jellyfishes")
+                    ReadList(v, db.jellyfishes, "jellyfish", "name", ctx, errors);
+                else if (key == "abilities")
+                    ReadList(v, db.abilities, "ability", "name", ctx, errors);
+                else if (key == "lifeforms")
+                    ReadList(v, db.lifeforms, "lifeform", "lifeformName", ctx, errors);
+                else if (key == "kohatoraPieces")
+                    ReadList(v, db.kohatoraPieces, "piece", "name", ctx, errors);
+                else if (key == "kohatoraRecipes")
+                    ReadList(v, db.kohatoraRecipes, "recipe", "target", ctx, errors);
+                else
+                    errors.push_back(file + ": unknown database list '" + key + "'");
             }
         }
         // The old piece shapes are optional; every list the game reads must be authored somewhere.
         for (const char* required : {"jellyfishes", "abilities", "lifeforms", "kohatoraRecipes"})
-            if (!seen.count(required)) errors.push_back(std::string("no database file gives '") + required + "'");
+            if (!seen.count(required))
+                errors.push_back(std::string("no database file gives '") + required + "'");
         return errors.empty();
     }
 };
@@ -77,7 +84,7 @@ bool GameDatabase::LoadFromJson(const std::vector<std::pair<std::string, nlohman
     if (GameDatabaseReader::Read(loadedDb, files, errors)) errors = loadedDb.Validate();
     if (!errors.empty()) {
         for (const auto& e : errors) engine::Log::Error("GameDatabase: " + e);
-        engine::Log::Errorf("GameDatabase: Refused the game database ({0} faults).", errors.size());
+        engine::Log::Errorf("GameDatabase: Refused the game database, faults: {0}.", errors.size());
         return false;
     }
     loadedDb.loaded = true;
@@ -108,4 +115,6 @@ bool GameDatabase::LoadFromContent(std::string_view folder) {
     return LoadFromJson(files);
 }
 
-std::vector<std::string> GameDatabase::Validate() const { return GameDatabaseValidator::Validate(*this); }
+std::vector<std::string> GameDatabase::Validate() const {
+    return GameDatabaseValidator::Validate(*this);
+}

@@ -18,8 +18,8 @@
 class GameDatabase {
 public:
     static constexpr std::string_view ContentFolder = "database";
-    static constexpr std::string_view ContentFiles[] = {"jellyfishes.json", "abilities.json", "lifeforms.json",
-                                                        "kohatora.json"};
+    static constexpr std::string_view ContentFiles[] = {"jellyfishes.json", "abilities.json",
+                                                        "lifeforms.json", "kohatora.json"};
 
     std::vector<Jellyfish> jellyfishes;
     std::vector<Ability> abilities;

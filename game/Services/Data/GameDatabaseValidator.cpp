@@ -84,9 +84,12 @@ private:
         for (size_t i = 0; i < db_.abilities.size(); ++i) {
             const Ability& a = db_.abilities[i];
             std::string label = Label("ability", i, a.name);
-            if (a.name.empty()) Fail("{0}: has no name", label);
-            else if (!names.insert(a.name).second) Fail("{0}: the name is used twice", label);
-            if (!a.id.empty() && !ids.insert(a.id).second) Fail("{0}: the legacy id '{1}' is used twice", label, a.id);
+            if (a.name.empty())
+                Fail("{0}: has no name", label);
+            else if (!names.insert(a.name).second)
+                Fail("{0}: the name is used twice", label);
+            if (!a.id.empty() && !ids.insert(a.id).second)
+                Fail("{0}: the legacy id '{1}' is used twice", label, a.id);
             CheckPrice(label, a.price);
         }
     }
@@ -105,20 +108,24 @@ private:
             std::string label = Label("lifeform", i, l.LifeformName());
             if (l.LifeformName().empty()) Fail("{0}: has no lifeformName", label);
 
-            if (l.UniqueId() <= 0) Fail("{0}: uniqueId {1} is not above 0", label, l.UniqueId());
+            if (l.UniqueId() <= 0)
+                Fail("{0}: uniqueId {1} is not above 0", label, l.UniqueId());
             else if (auto [it, added] = byId.emplace(l.UniqueId(), l.LifeformName()); !added)
                 Fail("{0}: uniqueId {1} is already used by '{2}'", label, l.UniqueId(), it->second);
 
             if (!IsKnownEnumValue(RevelationMethodMembers, l.LifeformRevelationMethod()))
-                Fail("{0}: unknown revelationMethod {1}", label, static_cast<int>(l.LifeformRevelationMethod()));
+                Fail("{0}: unknown revelationMethod {1}", label,
+                     static_cast<int>(l.LifeformRevelationMethod()));
             if (!IsKnownEnumValue(Deeplume::WorldGeneration::LifeformSpawnTypeMembers, l.SpawnType()))
                 Fail("{0}: unknown spawnType {1}", label, static_cast<int>(l.SpawnType()));
-            if (l.DiscoveryReward() < 0) Fail("{0}: discoveryReward {1} is negative", label, l.DiscoveryReward());
+            if (l.DiscoveryReward() < 0)
+                Fail("{0}: discoveryReward {1} is negative", label, l.DiscoveryReward());
             if (l.NumberOfVariants() < 0)
                 Fail("{0}: numberOfVariants {1} is negative", label, l.NumberOfVariants());
             if (l.MaximumSpecimensPerChunk() < 0)
                 Fail("{0}: maximumSpecimensPerChunk {1} is negative", label, l.MaximumSpecimensPerChunk());
-            if (!(l.MinimumScale() > 0.0f && l.MinimumScale() <= l.MaximumScale() && std::isfinite(l.MaximumScale())))
+            if (!(l.MinimumScale() > 0.0f && l.MinimumScale() <= l.MaximumScale() &&
+                  std::isfinite(l.MaximumScale())))
                 Fail("{0}: the scale range {1}..{2} is not a positive range", label, l.MinimumScale(),
                      l.MaximumScale());
             // Minimum inclusive, maximum exclusive, 0 for no maximum.
@@ -136,7 +143,8 @@ private:
                     Fail("{0}: habitat {1} lists the biome {2} again", label, h,
                          Deeplume::EnumName(Deeplume::WorldGeneration::BiomeMembers, habitat.Biome()));
                 if (!(habitat.Probability() >= 0.0f && habitat.Probability() <= 1.0f))
-                    Fail("{0}: habitat {1} has the probability {2}, outside 0..1", label, h, habitat.Probability());
+                    Fail("{0}: habitat {1} has the probability {2}, outside 0..1", label, h,
+                         habitat.Probability());
                 if (habitat.MaximumSpecimens() < 0)
                     Fail("{0}: habitat {1} has a negative maximumSpecimens", label, h);
             }
@@ -148,8 +156,10 @@ private:
             // Only the lifeforms with piece lists can be assembled; any other would never unlock.
             if (l.LifeformRevelationMethod() == RevelationMethod::Unlockable &&
                 !PiecesOfUnlockableLifeform(l.LifeformName()))
-                Fail("{0}: is Unlockable but has no Kohatora pieces (only Anahera, Honumara and Matakohatu have)",
-                     label);
+                Fail(
+                    "{0}: is Unlockable but has no Kohatora pieces (only Anahera, Honumara and Matakohatu "
+                    "have)",
+                    label);
         }
     }
 
@@ -159,14 +169,17 @@ private:
         for (size_t r = 0; r < db_.kohatoraRecipes.size(); ++r) {
             const KohatoraRecipe& recipe = db_.kohatoraRecipes[r];
             std::string label = Label("recipe", r, recipe.target);
-            if (recipe.target.empty()) Fail("{0}: has no target", label);
-            else if (!targets.insert(recipe.target).second) Fail("{0}: a second recipe for the same target", label);
+            if (recipe.target.empty())
+                Fail("{0}: has no target", label);
+            else if (!targets.insert(recipe.target).second)
+                Fail("{0}: a second recipe for the same target", label);
 
             bool targetFound = false;
             switch (recipe.type) {
                 case KohatoraUnlockType::Lifeform: {
-                    auto it = std::find_if(lifeforms.begin(), lifeforms.end(),
-                                           [&](const LifeformConfig& l) { return l.LifeformName() == recipe.target; });
+                    auto it = std::find_if(lifeforms.begin(), lifeforms.end(), [&](const LifeformConfig& l) {
+                        return l.LifeformName() == recipe.target;
+                    });
                     targetFound = it != lifeforms.end();
                     if (targetFound && it->LifeformRevelationMethod() != RevelationMethod::Unlockable)
                         Fail("{0}: unlocks a lifeform that is not Unlockable", label);
@@ -196,8 +209,8 @@ private:
 
         for (size_t i = 0; i < lifeforms.size(); ++i) {
             const LifeformConfig& l = lifeforms[i];
-            if (l.LifeformRevelationMethod() == RevelationMethod::Unlockable && PiecesOfUnlockableLifeform(l.LifeformName()) &&
-                !targets.count(l.LifeformName()))
+            if (l.LifeformRevelationMethod() == RevelationMethod::Unlockable &&
+                PiecesOfUnlockableLifeform(l.LifeformName()) && !targets.count(l.LifeformName()))
                 Fail("{0}: is Unlockable but no recipe unlocks it", Label("lifeform", i, l.LifeformName()));
         }
     }
@@ -214,7 +227,8 @@ private:
             pieces.insert(piece);
             auto fp = GameDatabaseValidator::PieceFootprint(piece);
             if (!fp) {
-                Fail("{0}: cell {1}: the piece type '{2}' does not end in its size (as in _2x1)", label, cell, piece);
+                Fail("{0}: cell {1}: the piece type '{2}' does not end in its size (as in _2x1)", label, cell,
+                     piece);
                 continue;
             }
             int col = cell % n, row = cell / n;
@@ -233,8 +247,8 @@ private:
         if (const auto* expected = PiecesOfUnlockableLifeform(recipe.target)) {
             std::multiset<std::string> want(expected->begin(), expected->end());
             if (pieces != want)
-                Fail("{0}: must use exactly the pieces {1}, {2} and {3}", label, (*expected)[0], (*expected)[1],
-                     (*expected)[2]);
+                Fail("{0}: must use exactly the pieces {1}, {2} and {3}", label, (*expected)[0],
+                     (*expected)[1], (*expected)[2]);
         }
     }
 
@@ -255,4 +269,6 @@ std::optional<GameDatabaseValidator::Footprint> GameDatabaseValidator::PieceFoot
     return Footprint{columns, rows};
 }
 
-std::vector<std::string> GameDatabaseValidator::Validate(const GameDatabase& db) { return Checker(db).Run(); }
+std::vector<std::string> GameDatabaseValidator::Validate(const GameDatabase& db) {
+    return Checker(db).Run();
+}

@@ -11,8 +11,9 @@ enum class LegacyEncyclopediaCategory : int32_t {
     Kohatora = 30,
 };
 
-inline constexpr std::array<Deeplume::EnumMember<LegacyEncyclopediaCategory>, 3> LegacyEncyclopediaCategoryMembers{{
-    {LegacyEncyclopediaCategory::Animalia, "Animalia"},
-    {LegacyEncyclopediaCategory::Botanica, "Botanica"},
-    {LegacyEncyclopediaCategory::Kohatora, "Kohatora"},
-}};
+inline constexpr std::array<Deeplume::EnumMember<LegacyEncyclopediaCategory>, 3>
+    LegacyEncyclopediaCategoryMembers{{
+        {LegacyEncyclopediaCategory::Animalia, "Animalia"},
+        {LegacyEncyclopediaCategory::Botanica, "Botanica"},
+        {LegacyEncyclopediaCategory::Kohatora, "Kohatora"},
+    }};

@@ -15,12 +15,13 @@ enum class LifeformAttitudeTowardsPlayer : int32_t {
     Harassing = 4,
 };
 
-inline constexpr std::array<Deeplume::EnumMember<LifeformAttitudeTowardsPlayer>, 5> LifeformAttitudeTowardsPlayerMembers{{
-    {LifeformAttitudeTowardsPlayer::Neutral, "Neutral"},
-    {LifeformAttitudeTowardsPlayer::Follow, "Follow"},
-    {LifeformAttitudeTowardsPlayer::Flee, "Flee"},
-    {LifeformAttitudeTowardsPlayer::Hostile, "Hostile"},
-    {LifeformAttitudeTowardsPlayer::Harassing, "Harassing"},
-}};
+inline constexpr std::array<Deeplume::EnumMember<LifeformAttitudeTowardsPlayer>, 5>
+    LifeformAttitudeTowardsPlayerMembers{{
+        {LifeformAttitudeTowardsPlayer::Neutral, "Neutral"},
+        {LifeformAttitudeTowardsPlayer::Follow, "Follow"},
+        {LifeformAttitudeTowardsPlayer::Flee, "Flee"},
+        {LifeformAttitudeTowardsPlayer::Hostile, "Hostile"},
+        {LifeformAttitudeTowardsPlayer::Harassing, "Harassing"},
+    }};
 
 }  // namespace Deeplume::NPC

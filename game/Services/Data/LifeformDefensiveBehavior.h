@@ -12,9 +12,10 @@ enum class LifeformDefensiveBehavior : int32_t {
     Shield = 1,
 };
 
-inline constexpr std::array<Deeplume::EnumMember<LifeformDefensiveBehavior>, 2> LifeformDefensiveBehaviorMembers{{
-    {LifeformDefensiveBehavior::Escape, "Escape"},
-    {LifeformDefensiveBehavior::Shield, "Shield"},
-}};
+inline constexpr std::array<Deeplume::EnumMember<LifeformDefensiveBehavior>, 2>
+    LifeformDefensiveBehaviorMembers{{
+        {LifeformDefensiveBehavior::Escape, "Escape"},
+        {LifeformDefensiveBehavior::Shield, "Shield"},
+    }};
 
 }  // namespace Deeplume::NPC

@@ -13,10 +13,11 @@ enum class SpawnProbabilityDifficultyBehaviour : int32_t {
     IncreaseWithDifficulty = 2,
 };
 
-inline constexpr std::array<Deeplume::EnumMember<SpawnProbabilityDifficultyBehaviour>, 3> SpawnProbabilityDifficultyBehaviourMembers{{
-    {SpawnProbabilityDifficultyBehaviour::Fixed, "Fixed"},
-    {SpawnProbabilityDifficultyBehaviour::DecreaseWithDifficulty, "DecreaseWithDifficulty"},
-    {SpawnProbabilityDifficultyBehaviour::IncreaseWithDifficulty, "IncreaseWithDifficulty"},
-}};
+inline constexpr std::array<Deeplume::EnumMember<SpawnProbabilityDifficultyBehaviour>, 3>
+    SpawnProbabilityDifficultyBehaviourMembers{{
+        {SpawnProbabilityDifficultyBehaviour::Fixed, "Fixed"},
+        {SpawnProbabilityDifficultyBehaviour::DecreaseWithDifficulty, "DecreaseWithDifficulty"},
+        {SpawnProbabilityDifficultyBehaviour::IncreaseWithDifficulty, "IncreaseWithDifficulty"},
+    }};
 
 }  // namespace Deeplume::WorldGeneration

@@ -15,8 +15,8 @@ float RoundHalfEven(float v) {
 
 int TransformUtilities::GetOrientation(engine::Vector3 up) {
     float length = std::sqrt(up.x * up.x + up.y * up.y + up.z * up.z);
-    engine::Vector3 n = length > 0.00001f ? engine::Vector3{up.x / length, up.y / length, up.z / length}
-                                          : engine::Vector3{};
+    engine::Vector3 n =
+        length > 0.00001f ? engine::Vector3{up.x / length, up.y / length, up.z / length} : engine::Vector3{};
     float x = RoundHalfEven(n.x), y = RoundHalfEven(n.y);
     if (x > 0.0f) return 1;
     if (y < 0.0f) return 2;

@@ -26,10 +26,16 @@ TEST(UTools, ParseFastReadsDigitsOnly) {
         std::optional<int> expected;
     };
     const Case cases[] = {
-        {"27", 27},          {"", 0},             {"007", 7},          {"2147483647", INT_MAX},
-        {"2147483648", std::nullopt},  // one past int: refused, not wrapped
-        {"00000000001", std::nullopt}, // longer than ten digits
-        {"-1", std::nullopt}, {"+1", std::nullopt}, {"1a", std::nullopt}, {" 1", std::nullopt},
+        {"27", 27},
+        {"", 0},
+        {"007", 7},
+        {"2147483647", INT_MAX},
+        {"2147483648", std::nullopt},   // one past int: refused, not wrapped
+        {"00000000001", std::nullopt},  // longer than ten digits
+        {"-1", std::nullopt},
+        {"+1", std::nullopt},
+        {"1a", std::nullopt},
+        {" 1", std::nullopt},
         {"U12", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(UTools::TryParseFast(c.text), c.expected) << '"' << c.text << '"';
@@ -50,7 +56,8 @@ TEST(UTools, IsBetweenUsesClosedIntervals) {
         float value;
         bool expected;
     };
-    const Case cases[] = {{2, true}, {3, true}, {0, true}, {1, true}, {1.5f, false}, {-0.01f, false}, {3.01f, false}};
+    const Case cases[] = {{2, true},     {3, true},       {0, true},     {1, true},
+                          {1.5f, false}, {-0.01f, false}, {3.01f, false}};
     for (const auto& c : cases) EXPECT_EQ(UTools::IsBetween(c.value, intervals), c.expected) << c.value;
     EXPECT_FALSE(UTools::IsBetween(0.0f, {}));
 }
