@@ -20,6 +20,7 @@ struct AppState {
     int memoryMb = 4096;
     bool headless = false;
     int quality = 0;
+    int targetFrameRate = -1;
     int width = 720;
     int height = 1280;
     Rect safeArea{0, 0, 720, 1280};
@@ -47,6 +48,8 @@ bool Application::isHeadless() { return S().headless; }
 void Application::SetHeadless(bool h) { S().headless = h; }
 int Application::qualityLevel() { return S().quality; }
 void Application::SetQualityLevel(int level) { S().quality = level; }
+int Application::targetFrameRate() { return S().targetFrameRate; }
+void Application::SetTargetFrameRate(int fps) { S().targetFrameRate = fps; }
 void Application::Quit() {
     if (World* w = World::Current()) w->RequestQuit();
 }

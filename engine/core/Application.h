@@ -25,6 +25,9 @@ public:
     static bool isEditor() { return false; }
     static int qualityLevel();
     static void SetQualityLevel(int level);
+    // The frame rate the game asks for; -1 (the default) leaves it to the platform.
+    static int targetFrameRate();
+    static void SetTargetFrameRate(int fps);
     static void Quit();
 };
 

@@ -1,5 +1,7 @@
 #include "engine/core/Scenes.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneLoader.h"
@@ -124,6 +126,25 @@ void Scenes::Activate(Pending& p) {
     }
     p.op->progress_ = 1.0f;
     p.op->done_ = true;
+    if (loadedListeners_.empty()) return;
+    // A copy: listeners may unsubscribe (or load more) while called; removed ones are skipped.
+    Scene loaded = *FindByHandle(handle);
+    auto listeners = loadedListeners_;
+    for (auto& [id, fn] : listeners) {
+        bool live = std::any_of(loadedListeners_.begin(), loadedListeners_.end(),
+                                [id = id](const auto& l) { return l.first == id; });
+        if (live) fn(loaded, !p.additive);
+    }
+}
+
+int Scenes::AddLoadedListener(LoadedListener listener) {
+    int id = nextListenerId_++;
+    loadedListeners_.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void Scenes::RemoveLoadedListener(int id) {
+    std::erase_if(loadedListeners_, [id](const auto& l) { return l.first == id; });
 }
 
 void Scenes::Update() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -36,6 +37,12 @@ public:
     // Advances pending operations; called by the world at the start of each frame.
     void Update();
 
+    // Called after a loaded scene's objects are built and awake (before their Start); `single` is false
+    // for an additive load. Listeners may remove themselves, or others, while being called.
+    using LoadedListener = std::function<void(const Scene& scene, bool single)>;
+    int AddLoadedListener(LoadedListener listener);
+    void RemoveLoadedListener(int id);
+
 private:
     struct Pending {
         AsyncOperationPtr op;
@@ -50,6 +57,8 @@ private:
     void UnloadNow(int handle);
 
     World& world_;
+    std::vector<std::pair<int, LoadedListener>> loadedListeners_;
+    int nextListenerId_ = 1;
     std::vector<Scene> scenes_;
     std::vector<Pending> pending_;
     int nextHandle_ = 1;
