@@ -1,0 +1,43 @@
+#pragma once
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/Quaternion.h"
+#include "engine/core/Rect.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/core/Vector3.h"
+#include "engine/pool/SpawnPool.h"
+
+namespace Tovek::Extensions {
+
+// Spawning and despawning helpers over a named pool that tolerate a pool giving nothing back.
+class PoolExtensions {
+public:
+    // The spawned instance's transform, or null when the pool spawned nothing.
+    static engine::Transform* TrySpawn(engine::SpawnPool& pool, std::string_view templateName,
+                                       engine::Vector3 position,
+                                       engine::Quaternion rotation = engine::Quaternion::identity());
+    // The same, with the instance's local scale set before it is enabled.
+    static engine::Transform* TrySpawn(engine::SpawnPool& pool, std::string_view templateName,
+                                       engine::Vector3 position, engine::Quaternion rotation,
+                                       engine::Vector3 scale);
+
+    // Returns every listed instance to the pool, in list order; gone or foreign entries are skipped.
+    static void DespawnList(engine::SpawnPool& pool, const std::vector<engine::Transform*>& list);
+    static void DespawnList(engine::SpawnPool& pool,
+                            const std::vector<engine::Ref<engine::SceneObject>>& list);
+
+    // Despawns every spawned instance whose world position lies in the rectangle (see InArea).
+    static void DespawnInArea(engine::SpawnPool& pool, const engine::Rect& area);
+    // The same, leaving the instances of `except` alone.
+    static void DespawnInAreaExcept(engine::SpawnPool& pool, const engine::Rect& area,
+                                    const std::unordered_set<const engine::Transform*>& except);
+
+    // Containment with a possibly negative width or height: the edge at the corner (x, y) belongs to
+    // the area and the far edge does not, whichever way the rectangle extends.
+    static bool InArea(const engine::Rect& area, float x, float y);
+};
+
+}  // namespace Tovek::Extensions
