@@ -1,0 +1,164 @@
+#include "game/Services/Data/Wallet.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "game/Constants/SaveKey.h"
+
+using engine::PlayerPrefs;
+
+Wallet::BalanceEvent Wallet::onStarsChange;
+Wallet::BalanceEvent Wallet::onPearlsChange;
+
+namespace {
+
+struct Currency {
+    const char* key;
+    Wallet::BalanceEvent& event;
+    const char* overMaxLine;
+    const char* underZeroLine;
+    // The last out-of-range stored value reported, so that a balance read every frame warns once.
+    long long reported = LLONG_MIN;
+};
+
+Currency stars{SaveKey::Stars, Wallet::onStarsChange,
+               "Wallet: Impossible de rajouter les étoiles car le résultat est supérieur à 999.",
+               "Wallet: Impossible de dépenser les étoiles car le résultat est inférieure à 0."};
+Currency pearls{SaveKey::Pearls, Wallet::onPearlsChange,
+                "Wallet: Impossible de rajouter les perles car le résultat est supérieur à 999.",
+                "Wallet: Impossible de dépenser les perles car le résultat est inférieure à 0."};
+
+int Read(Currency& currency) {
+    if (!PlayerPrefs::HasKey(currency.key)) return 0;
+    constexpr int kNotAnInt = INT_MIN;
+    long long stored = PlayerPrefs::GetInt(currency.key, kNotAnInt);
+    if (stored == kNotAnInt) {
+        // Kept under another type by an old or edited file: a float still counts, anything else is 0.
+        float f = PlayerPrefs::GetFloat(currency.key, std::numeric_limits<float>::quiet_NaN());
+        stored = std::isfinite(f) ? std::llround(std::clamp(f, -1.0e9f, 1.0e9f)) : LLONG_MIN;
+    }
+    long long balance = std::clamp<long long>(stored, 0, Wallet::MaxBalance);
+    if (balance != stored && currency.reported != stored) {
+        currency.reported = stored;
+        engine::Log::Warningf(
+            "Wallet: the stored \"{0}\" balance is not a number from 0 to {1}; it counts as {2}.",
+            currency.key, Wallet::MaxBalance, balance);
+    }
+    return static_cast<int>(balance);
+}
+
+// Stores and announces the new balance, or logs the bound it would cross; true when stored.
+bool Change(Currency& currency, int amount, bool spending) {
+    // Wide arithmetic: an amount near the int limits must be refused, not wrap back into range.
+    long long oldBalance = Read(currency);
+    long long newBalance = spending ? oldBalance - amount : oldBalance + amount;
+    if (newBalance > Wallet::MaxBalance) {
+        engine::Log::Info(currency.overMaxLine);
+        return false;
+    }
+    if (newBalance < 0) {
+        engine::Log::Info(currency.underZeroLine);
+        return false;
+    }
+    PlayerPrefs::SetInt(currency.key, static_cast<int>(newBalance));
+    currency.event.Raise(static_cast<int>(oldBalance), static_cast<int>(newBalance));
+    return true;
+}
+
+}  // namespace
+
+int Wallet::Stars() {
+    return Read(stars);
+}
+int Wallet::Pearls() {
+    return Read(pearls);
+}
+
+bool Wallet::AddStars(int amount) {
+    return !Change(stars, amount, false);
+}
+bool Wallet::ConsumeStars(int amount) {
+    return Change(stars, amount, true);
+}
+bool Wallet::AddPearls(int amount) {
+    return !Change(pearls, amount, false);
+}
+bool Wallet::ConsumePearls(int amount) {
+    return Change(pearls, amount, true);
+}
+
+// --- BalanceEvent ---
+
+Wallet::BalanceEvent::Token Wallet::BalanceEvent::Add(Handler handler) {
+    if (!handler) return 0;
+    return Insert(Key{}, std::move(handler));
+}
+
+Wallet::BalanceEvent::Token Wallet::BalanceEvent::Insert(const Key& key, Handler handler) {
+    Entry e;
+    e.token = nextToken_++;
+    e.key = key;
+    e.keyed = !(key.receiver == engine::ObjectHandle{});
+    e.handler = std::move(handler);
+    entries_.push_back(std::move(e));
+    return entries_.back().token;
+}
+
+Wallet::BalanceEvent::Token Wallet::BalanceEvent::Find(const Key& key) const {
+    for (const Entry& e : entries_)
+        if (e.keyed && e.handler && e.key == key) return e.token;
+    return 0;
+}
+
+void Wallet::BalanceEvent::Remove(Token token) {
+    if (!token) return;
+    for (Entry& e : entries_) {
+        if (e.token != token || !e.handler) continue;
+        // Emptied, not erased: a raise under way walks the list by index.
+        e.handler = nullptr;
+        hasRemoved_ = true;
+        break;
+    }
+    if (!raising_) Compact();
+}
+
+void Wallet::BalanceEvent::Raise(int oldBalance, int newBalance) {
+    ++raising_;
+    // Handlers added by a handler land past `count` and wait for the next raise.
+    const size_t count = entries_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Entry& e = entries_[i];
+        if (!e.handler) continue;
+        if (e.keyed && !engine::Object::Resolve(e.key.receiver)) {
+            e.handler = nullptr;
+            hasRemoved_ = true;
+            continue;
+        }
+        // A copy: the call may empty its own entry or grow the list under it.
+        Handler call = e.handler;
+        call(oldBalance, newBalance);
+    }
+    --raising_;
+    if (!raising_) Compact();
+}
+
+size_t Wallet::BalanceEvent::Count() const {
+    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                             [](const Entry& e) { return static_cast<bool>(e.handler); }));
+}
+
+void Wallet::BalanceEvent::Clear() {
+    for (Entry& e : entries_) e.handler = nullptr;
+    hasRemoved_ = true;
+    if (!raising_) Compact();
+}
+
+void Wallet::BalanceEvent::Compact() {
+    if (!hasRemoved_) return;
+    std::erase_if(entries_, [](const Entry& e) { return !e.handler; });
+    hasRemoved_ = false;
+}
