@@ -5,6 +5,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Rect.h"
+#include "engine/render/SoftSurface.h"
 #include "engine/render/Texture.h"
 
 struct SDL_Renderer;
@@ -13,6 +14,7 @@ struct SDL_Surface;
 namespace engine {
 
 struct Image;
+class SoftRasterizer;
 
 // One vertex in target pixels (origin top left, y down), with a colour and texture coordinates.
 // Laid out exactly as SDL_Vertex so that batches go to SDL without a copy.
@@ -71,6 +73,7 @@ public:
 
     // The SDL renderer behind a window target (debug overlays draw through it); null offscreen.
     SDL_Renderer* sdl() const { return renderer_; }
+    bool isSoftware() const { return renderer_ == nullptr; }
 
     // Pixel size of what is drawn into now: the bound render texture, else the output.
     int width() const;
@@ -115,19 +118,27 @@ public:
     bool SetRenderTarget(Texture* texture);
     Texture* renderTarget() const { return target_; }
 
+    // Finishes queued drawing: offscreen targets rasterise in batches (reading pixels and presenting
+    // flush on their own).
+    void Flush();
+
     // Reads back the current target's pixels (see Image). With alpha, colours are un-premultiplied
     // (blending onto a transparent clear leaves premultiplied colour in the target).
     bool ReadPixels(Image& out, bool withAlpha) const;
 
 private:
     void ApplyClip();
-    SDL_Renderer* renderer_;
+    const SoftSurface& SoftTarget() const { return target_ ? target_->soft_ : output_; }
+    std::unique_ptr<Texture> MakeSoftTexture(int width, int height);
+
+    SDL_Renderer* renderer_ = nullptr;  // null: software rasterisation into output_
+    SoftSurface output_;
+    std::shared_ptr<SoftRasterizer> soft_;  // shared with its textures' weak handles
     BlendMode blend_ = BlendMode::Alpha;
     Texture* target_ = nullptr;
     std::vector<IntRect> clips_;
     std::vector<IntRect> savedClips_;
-    std::vector<Vertex> scratch_;
-    bool ownsRenderer_ = false;
+    int additiveMode_ = 0;  // SDL blend mode used for Additive (a composed mode that also adds alpha)
 };
 
 }  // namespace engine

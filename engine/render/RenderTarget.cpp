@@ -51,18 +51,14 @@ std::unique_ptr<RenderTarget> RenderTarget::CreateOffscreen(int width, int heigh
         return nullptr;
     }
     std::unique_ptr<RenderTarget> t(new RenderTarget());
-    // ARGB8888 is the format SDL's software blitters handle fastest.
+    // The software rasteriser draws ARGB8888, the format SDL's blitters also handle fastest.
     t->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!t->surface_) {
         Log::Error(std::string("RenderTarget: cannot create offscreen surface: ") + SDL_GetError());
         return nullptr;
     }
-    t->renderer_ = SDL_CreateSoftwareRenderer(t->surface_);
-    if (!t->renderer_) {
-        Log::Error(std::string("RenderTarget: cannot create software renderer: ") + SDL_GetError());
-        return nullptr;
-    }
-    t->graphics_ = std::make_unique<Graphics>(t->renderer_);
+    SDL_FillRect(t->surface_, nullptr, 0);
+    t->graphics_ = std::make_unique<Graphics>(t->surface_);
     return t;
 }
 
@@ -70,6 +66,7 @@ int RenderTarget::width() const { return graphics_ ? graphics_->width() : 0; }
 int RenderTarget::height() const { return graphics_ ? graphics_->height() : 0; }
 
 void RenderTarget::Present() {
+    if (graphics_) graphics_->Flush();
     if (window_) SDL_RenderPresent(renderer_);
 }
 

@@ -13,8 +13,8 @@ namespace engine {
 struct Image;
 
 // Where a frame is drawn: a window (SDL picks an accelerated renderer, falling back to software) or an
-// offscreen SDL_Surface drawn by SDL's software renderer (headless runs, captures, tests). Each target
-// owns its renderer and the Graphics that draws through it.
+// offscreen SDL_Surface drawn by our software rasteriser (headless runs, captures, tests). Each target
+// owns the Graphics that draws into it.
 class RenderTarget {
 public:
     struct WindowOptions {
@@ -39,7 +39,7 @@ public:
     int height() const;
 
     Graphics& graphics() { return *graphics_; }
-    SDL_Renderer* sdlRenderer() const { return renderer_; }
+    SDL_Renderer* sdlRenderer() const { return renderer_; }  // null offscreen
     SDL_Window* sdlWindow() const { return window_; }
     SDL_Surface* sdlSurface() const { return surface_; }
 

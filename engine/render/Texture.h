@@ -1,5 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/render/SoftSurface.h"
 
 struct SDL_Texture;
 struct SDL_Surface;
@@ -7,6 +11,7 @@ struct SDL_Surface;
 namespace engine {
 
 class Graphics;
+class SoftRasterizer;
 
 // A texture owned by one render target's renderer: built from RGBA pixels (procedural sprites and
 // atlases), from an SDL_Surface (rendered text), or as a render texture that can be drawn into.
@@ -20,7 +25,10 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     bool isRenderTexture() const { return target_; }
+    // The SDL texture behind a window target's texture; null for an offscreen target's.
     SDL_Texture* sdl() const { return texture_; }
+    // The pixels of an offscreen target's texture (ARGB); null pixels for a window target's.
+    const SoftSurface& soft() const { return soft_; }
 
     // Replaces the whole image with `rgba` (width*height*4 bytes, rows top to bottom, straight alpha).
     // Only for textures made from pixels.
@@ -35,7 +43,10 @@ private:
     int width_ = 0;
     int height_ = 0;
     bool target_ = false;
+    std::weak_ptr<SoftRasterizer> rasterizer_;  // offscreen: queued draws may still read the pixels
     int blendCache_ = -1;  // last SDL blend mode set on the texture, so drawing does not reset it each call
+    std::vector<uint32_t> softPixels_;
+    SoftSurface soft_;
 };
 
 }  // namespace engine
