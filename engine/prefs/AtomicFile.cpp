@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
 namespace engine {
 
@@ -73,6 +74,19 @@ std::string AtomicFile::TemporaryPathFor(const std::string& path) { return path 
 bool AtomicFile::Exists(const std::string& path) {
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::string AtomicFile::FreeTimestampedPath(const std::string& folder, const std::string& stem,
+                                            const std::string& extension) {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    std::string base = folder + "/" + stem + "-" + stamp;
+    std::string candidate = base + extension;
+    for (int n = 2; Exists(candidate); ++n) candidate = base + "-" + std::to_string(n) + extension;
+    return candidate;
 }
 
 AtomicFile::ReadResult AtomicFile::Read(const std::string& path, std::string& out, size_t maxBytes,

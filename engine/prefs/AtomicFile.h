@@ -22,6 +22,10 @@ public:
     static bool MoveAside(const std::string& from, const std::string& to, std::string* error = nullptr);
 
     static bool Exists(const std::string& path);
+    // "<folder>/<stem>-<UTC time as yyyymmdd-hhmmss>[-n]<extension>", naming no existing file: where a file
+    // is set aside.
+    static std::string FreeTimestampedPath(const std::string& folder, const std::string& stem,
+                                           const std::string& extension);
     // The temporary file a write of `path` uses (left behind only by an interrupted write).
     static std::string TemporaryPathFor(const std::string& path);
     static std::string FolderOf(const std::string& path);

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <ctime>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -43,22 +42,6 @@ struct Store {
 Store& S() {
     static Store* s = new Store();  // never destroyed: the executable may save during static teardown
     return *s;
-}
-
-std::string TimeStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-}
-
-std::string DamagedPath(const std::string& folder) {
-    std::string base = folder + "/preferences.damaged-" + TimeStamp();
-    std::string candidate = base + ".json";
-    for (int n = 2; AtomicFile::Exists(candidate); ++n) candidate = base + "-" + std::to_string(n) + ".json";
-    return candidate;
 }
 
 Value FromJson(const nlohmann::json& j) {
@@ -135,7 +118,7 @@ void Load(Store& s) {
         }
     }
     if (!reason.empty()) {
-        std::string aside = DamagedPath(s.folder);
+        std::string aside = AtomicFile::FreeTimestampedPath(s.folder, "preferences.damaged", ".json");
         std::string moveError;
         if (AtomicFile::MoveAside(s.path, aside, &moveError)) {
             Log::Errorf("PlayerPrefs: {0} is damaged ({1}); it was kept as {2} and preferences start empty.",
@@ -257,6 +240,14 @@ void PlayerPrefs::SetFloat(std::string_view key, float value) {
         return;
     }
     Put(key, value);
+}
+
+std::string PlayerPrefs::GetValueAsJson(std::string_view key) {
+    Store& s = S();
+    std::lock_guard lock(s.mutex);
+    auto it = s.values.find(key);
+    if (it == s.values.end()) return {};
+    return ToJson(it->second).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 bool PlayerPrefs::HasKey(std::string_view key) {

@@ -37,6 +37,9 @@ public:
     static void SetFloat(std::string_view key, float value);
     static void SetString(std::string_view key, std::string_view value);
     static void SetBool(std::string_view key, bool value);
+    // The stored value in its file form (a string quoted, as JSON); empty when the key is missing. For
+    // keeping a value aside or reporting it whatever its type.
+    static std::string GetValueAsJson(std::string_view key);
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
