@@ -1,0 +1,565 @@
+#include "engine/services/GameServices.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
+#include "engine/prefs/AtomicFile.h"
+#include "engine/services/GameServicesPump.h"
+
+namespace engine {
+
+namespace {
+
+using json = nlohmann::json;
+constexpr size_t kOperationCount = static_cast<size_t>(GameServicesOperation::Count);
+constexpr size_t kMaxFileBytes = 64u << 20;
+
+struct Progress {
+    int steps = 0;
+    bool completed = false;
+};
+
+struct Pending {
+    GameServicesOperation operation;
+    GameServicesStatus forced;  // a scripted failure, or Success to let the request decide
+    int framesLeft;
+    std::function<void(GameServicesStatus forced)> answer;
+};
+
+// One of the stored files. `blocked`: it was damaged and could not be set aside, so it is never written.
+struct StoredFile {
+    const char* name;
+    bool blocked = false;
+};
+
+struct State {
+    bool configured = false;
+    bool loaded = false;
+    std::string folder;
+    std::vector<AchievementDefinition> achievements;
+    std::vector<std::string> leaderboards;
+
+    std::string playerId = GameServices::kDefaultPlayerId;
+    bool remembered = false;  // a silent sign-in succeeds
+    bool signedIn = false;
+    std::map<std::string, std::map<std::string, Progress>> progress;  // player -> achievement -> progress
+    std::map<std::string, std::vector<LeaderboardEntry>> scores;      // leaderboard -> every report
+    StoredFile accountFile{"account.json"};
+    StoredFile achievementsFile{"achievements.json"};
+    StoredFile leaderboardsFile{"leaderboards.json"};
+
+    std::array<std::deque<GameServicesOutcome>, kOperationCount> scripted;
+    std::array<GameServicesOutcome, kOperationCount> defaults{};
+    std::vector<Pending> queue;
+    uint64_t resets = 0;
+    bool debugLog = false;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+std::string PathOf(const StoredFile& f) {
+    return S().folder + "/" + f.name;
+}
+
+void Debug(const std::string& line) {
+    if (S().debugLog) Log::Info("GameServices: " + line);
+}
+
+// --- Stored files ---
+
+// Reads one stored file through `parse` (false, or a JSON type error, when the content is not what this
+// file holds); false when it is absent or damaged, a damaged file being set aside and reported.
+template <typename Parse>
+bool ReadStored(StoredFile& file, Parse parse) {
+    std::string path = PathOf(file), text, error;
+    AtomicFile::ReadResult r = AtomicFile::Read(path, text, kMaxFileBytes, &error);
+    if (r == AtomicFile::ReadResult::Missing) return false;
+    std::string reason;
+    if (r != AtomicFile::ReadResult::Ok) {
+        reason = error.empty() ? "it cannot be read" : error;
+    } else {
+        json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
+        if (root.is_discarded() || !root.is_object()) {
+            reason = "it is not a JSON object";
+        } else {
+            try {
+                if (parse(root)) return true;
+                reason = "it holds no player";
+            } catch (const json::exception& e) {
+                reason = e.what();
+            }
+        }
+    }
+    std::string aside;
+    for (int n = 1;; ++n) {
+        aside = S().folder + "/" + file.name + ".damaged-" + std::to_string(n);
+        if (!AtomicFile::Exists(aside)) break;
+    }
+    std::string moveError;
+    if (r != AtomicFile::ReadResult::Failed && AtomicFile::MoveAside(path, aside, &moveError)) {
+        Log::Errorf("GameServices: {0} is damaged ({1}); it was kept as {2} and starts empty.", path, reason,
+                    aside);
+    } else {
+        file.blocked = true;
+        Log::Errorf("GameServices: {0} is damaged ({1}) and was left as it is; changes to it are not stored.",
+                    path, reason);
+    }
+    return false;
+}
+
+void WriteStored(StoredFile& file, const json& root) {
+    if (file.blocked) return;
+    std::error_code ec;
+    std::filesystem::create_directories(S().folder, ec);
+    std::string error;
+    if (!AtomicFile::Write(PathOf(file), root.dump(2) + "\n", &error))
+        Log::Errorf("GameServices: cannot write {0} ({1}); the change is kept until the next one.",
+                    PathOf(file), error);
+}
+
+void StoreAccount() {
+    WriteStored(S().accountFile, json{{"playerId", S().playerId}, {"signedIn", S().remembered}});
+}
+
+void StoreAchievements() {
+    json root = json::object();
+    for (auto& [player, achievements] : S().progress)
+        for (auto& [id, p] : achievements)
+            root[player][id] = {{"steps", p.steps}, {"completed", p.completed}};
+    WriteStored(S().achievementsFile, root);
+}
+
+void StoreLeaderboards() {
+    json root = json::object();
+    for (auto& [id, entries] : S().scores) {
+        json list = json::array();
+        for (auto& e : entries) list.push_back({{"playerId", e.playerId}, {"score", e.score}});
+        root[id] = std::move(list);
+    }
+    WriteStored(S().leaderboardsFile, root);
+}
+
+void LoadStored() {
+    State& s = S();
+    ReadStored(s.accountFile, [&](const json& root) {
+        std::string id = root.at("playerId").get<std::string>();
+        bool remembered = root.at("signedIn").get<bool>();
+        if (id.empty() || id == GameServices::kNoPlayerId) return false;
+        s.playerId = id;
+        s.remembered = remembered;
+        return true;
+    });
+    ReadStored(s.achievementsFile, [&](const json& root) {
+        std::map<std::string, std::map<std::string, Progress>> progress;
+        for (auto& [player, achievements] : root.items())
+            for (auto& [id, p] : achievements.items())
+                progress[player][id] =
+                    Progress{std::max(0, p.at("steps").get<int>()), p.at("completed").get<bool>()};
+        s.progress = std::move(progress);
+        return true;
+    });
+    ReadStored(s.leaderboardsFile, [&](const json& root) {
+        std::map<std::string, std::vector<LeaderboardEntry>> scores;
+        for (auto& [id, list] : root.items())
+            for (auto& e : list)
+                scores[id].push_back({e.at("playerId").get<std::string>(), e.at("score").get<int64_t>()});
+        s.scores = std::move(scores);
+        return true;
+    });
+}
+
+void EnsureActive() {
+    State& s = S();
+    if (!s.configured) GameServices::LoadConfiguration();
+    if (s.loaded) return;
+    s.loaded = true;
+    s.folder = Application::persistentDataPath() + "/" + GameServices::kFolderName;
+    LoadStored();
+}
+
+const AchievementDefinition* FindAchievement(const std::string& id) {
+    for (auto& a : S().achievements)
+        if (a.id == id) return &a;
+    return nullptr;
+}
+
+bool HasLeaderboard(const std::string& id) {
+    return std::find(S().leaderboards.begin(), S().leaderboards.end(), id) != S().leaderboards.end();
+}
+
+AchievementState StateOf(const AchievementDefinition& def, const Progress& p) {
+    AchievementState a;
+    a.id = def.id;
+    a.completed = p.completed;
+    a.totalSteps = def.totalSteps;
+    a.currentSteps = def.totalSteps > 0 ? p.steps : 0;
+    a.percentCompleted = def.totalSteps > 0 ? 100.0 * p.steps / def.totalSteps : (p.completed ? 100.0 : 0.0);
+    return a;
+}
+
+// The request's answer waits for the next frame (plus any scripted delay); a scripted failure replaces
+// whatever the request would have answered.
+void Enqueue(GameServicesOperation operation, std::function<void(GameServicesStatus)> answer) {
+    State& s = S();
+    size_t op = static_cast<size_t>(operation);
+    GameServicesOutcome outcome = s.defaults[op];
+    if (!s.scripted[op].empty()) {
+        outcome = s.scripted[op].front();
+        s.scripted[op].pop_front();
+    }
+    s.queue.push_back(
+        Pending{operation, outcome.status, 1 + std::max(0, outcome.delayFrames), std::move(answer)});
+    if (World* w = World::Current(); w && !w->FindSystem<GameServicesPump>()) w->System<GameServicesPump>();
+}
+
+// The status of a request that needs a signed-in player, before its own checks.
+GameServicesStatus Precheck(GameServicesStatus forced) {
+    if (forced != GameServicesStatus::Success) return forced;
+    return S().signedIn ? GameServicesStatus::Success : GameServicesStatus::SignInRequired;
+}
+
+void Answer(GameServicesOperation operation, const std::string& what, GameServicesStatus status) {
+    Debug(std::string(GameServicesOperationName(operation)) + " " + what + ": " +
+          GameServicesStatusName(status));
+}
+
+}  // namespace
+
+const char* GameServicesStatusName(GameServicesStatus status) {
+    switch (status) {
+        case GameServicesStatus::Success:
+            return "Success";
+        case GameServicesStatus::Canceled:
+            return "Canceled";
+        case GameServicesStatus::SignInRequired:
+            return "SignInRequired";
+        case GameServicesStatus::NetworkError:
+            return "NetworkError";
+        case GameServicesStatus::Timeout:
+            return "Timeout";
+        case GameServicesStatus::InternalError:
+            return "InternalError";
+        case GameServicesStatus::InvalidArgument:
+            return "InvalidArgument";
+    }
+    return "Unknown";
+}
+
+const char* GameServicesOperationName(GameServicesOperation operation) {
+    switch (operation) {
+        case GameServicesOperation::SignInSilently:
+            return "SignInSilently";
+        case GameServicesOperation::SignInInteractively:
+            return "SignInInteractively";
+        case GameServicesOperation::ReportProgress:
+            return "ReportProgress";
+        case GameServicesOperation::IncrementAchievement:
+            return "IncrementAchievement";
+        case GameServicesOperation::LoadAchievements:
+            return "LoadAchievements";
+        case GameServicesOperation::ReportScore:
+            return "ReportScore";
+        case GameServicesOperation::Count:
+            break;
+    }
+    return "Unknown";
+}
+
+bool GameServices::LoadConfiguration(std::string_view resource) {
+    State& s = S();
+    s.configured = true;
+    s.achievements.clear();
+    s.leaderboards.clear();
+    json root;
+    std::string error;
+    if (!Resources::ReadJson(resource, root, &error)) {
+        Log::Errorf("GameServices: no configuration ({0}); there are no achievements and no leaderboards.",
+                    error);
+        return false;
+    }
+    bool ok = root.is_object();
+    const json none = json::array();
+    const json& achievements = ok && root.contains("achievements") ? root["achievements"] : none;
+    const json& leaderboards = ok && root.contains("leaderboards") ? root["leaderboards"] : none;
+    ok = ok && achievements.is_array() && leaderboards.is_array();
+    if (ok) {
+        for (const json& a : achievements) {
+            const json* id = a.is_object() && a.contains("id") ? &a["id"] : nullptr;
+            const json steps = a.is_object() ? a.value("totalSteps", json(0)) : json();
+            if (!id || !id->is_string() || id->get<std::string>().empty() || !steps.is_number_integer() ||
+                steps.get<int64_t>() < 0 || steps.get<int64_t>() > 1000000000) {
+                Log::Errorf(
+                    "GameServices: {0}: the achievement {1} is not an id with a whole totalSteps from 0; "
+                    "it is left out.",
+                    resource, a.dump());
+                ok = false;
+                continue;
+            }
+            s.achievements.push_back({id->get<std::string>(), static_cast<int>(steps.get<int64_t>())});
+        }
+        for (const json& l : leaderboards) {
+            if (l.is_object() && l.contains("id") && l["id"].is_string() &&
+                !l["id"].get<std::string>().empty()) {
+                s.leaderboards.push_back(l["id"].get<std::string>());
+            } else {
+                Log::Errorf("GameServices: {0}: the leaderboard {1} has no id; it is left out.", resource,
+                            l.dump());
+                ok = false;
+            }
+        }
+    } else {
+        Log::Errorf("GameServices: {0} does not hold \"achievements\" and \"leaderboards\" lists.", resource);
+    }
+    return ok;
+}
+
+void GameServices::Configure(std::vector<AchievementDefinition> achievements,
+                             std::vector<std::string> leaderboards) {
+    State& s = S();
+    s.configured = true;
+    s.achievements = std::move(achievements);
+    s.leaderboards = std::move(leaderboards);
+}
+
+void GameServices::Activate() {
+    EnsureActive();
+}
+
+void GameServices::SetDebugLogEnabled(bool enabled) {
+    S().debugLog = enabled;
+}
+bool GameServices::DebugLogEnabled() {
+    return S().debugLog;
+}
+
+void GameServices::SignInSilently(StatusCallback callback) {
+    EnsureActive();
+    Debug("SignInSilently requested");
+    Enqueue(GameServicesOperation::SignInSilently,
+            [callback = std::move(callback)](GameServicesStatus forced) {
+                State& s = S();
+                GameServicesStatus status = forced;
+                if (status == GameServicesStatus::Success && !s.remembered)
+                    status = GameServicesStatus::SignInRequired;
+                if (status == GameServicesStatus::Success) s.signedIn = true;
+                Answer(GameServicesOperation::SignInSilently, s.playerId, status);
+                if (callback) callback(status);
+            });
+}
+
+void GameServices::SignInInteractively(StatusCallback callback) {
+    EnsureActive();
+    Debug("SignInInteractively requested");
+    Enqueue(GameServicesOperation::SignInInteractively,
+            [callback = std::move(callback)](GameServicesStatus forced) {
+                State& s = S();
+                if (forced == GameServicesStatus::Success) {
+                    s.signedIn = true;
+                    if (!s.remembered) {
+                        s.remembered = true;
+                        StoreAccount();
+                    }
+                }
+                Answer(GameServicesOperation::SignInInteractively, s.playerId, forced);
+                if (callback) callback(forced);
+            });
+}
+
+bool GameServices::IsSignedIn() {
+    EnsureActive();
+    return S().signedIn;
+}
+
+std::string GameServices::PlayerId() {
+    EnsureActive();
+    return S().signedIn ? S().playerId : kNoPlayerId;
+}
+
+void GameServices::ReportProgress(std::string_view achievementId, double percent, ResultCallback callback) {
+    EnsureActive();
+    std::string id(achievementId);
+    Debug(Format("ReportProgress {0} {1}% requested", id, percent));
+    Enqueue(GameServicesOperation::ReportProgress, [id, percent, callback = std::move(callback)](
+                                                       GameServicesStatus forced) {
+        State& s = S();
+        GameServicesStatus status = Precheck(forced);
+        const AchievementDefinition* def = FindAchievement(id);
+        if (status == GameServicesStatus::Success && (!def || !std::isfinite(percent) || percent < 0.0))
+            status = GameServicesStatus::InvalidArgument;
+        if (status == GameServicesStatus::Success) {
+            Progress& p = s.progress[s.playerId][id];
+            Progress before = p;
+            if (def->totalSteps > 0) {
+                double share = std::min(percent, 100.0) * def->totalSteps / 100.0;
+                p.steps = std::max(p.steps, static_cast<int>(std::floor(share + 1e-9)));
+                p.completed = p.completed || p.steps >= def->totalSteps;
+            } else if (percent >= 100.0) {
+                p.completed = true;
+            }
+            if (p.steps != before.steps || p.completed != before.completed) StoreAchievements();
+        }
+        Answer(GameServicesOperation::ReportProgress, id, status);
+        if (callback) callback(status == GameServicesStatus::Success);
+    });
+}
+
+void GameServices::IncrementAchievement(std::string_view achievementId, int steps, ResultCallback callback) {
+    EnsureActive();
+    std::string id(achievementId);
+    Debug(Format("IncrementAchievement {0} by {1} requested", id, steps));
+    Enqueue(GameServicesOperation::IncrementAchievement,
+            [id, steps, callback = std::move(callback)](GameServicesStatus forced) {
+                State& s = S();
+                GameServicesStatus status = Precheck(forced);
+                const AchievementDefinition* def = FindAchievement(id);
+                if (status == GameServicesStatus::Success && (!def || def->totalSteps <= 0 || steps < 1))
+                    status = GameServicesStatus::InvalidArgument;
+                if (status == GameServicesStatus::Success) {
+                    Progress& p = s.progress[s.playerId][id];
+                    int reached = static_cast<int>(
+                        std::min<int64_t>(def->totalSteps, static_cast<int64_t>(p.steps) + steps));
+                    if (reached != p.steps || (reached >= def->totalSteps && !p.completed)) {
+                        p.steps = reached;
+                        p.completed = p.completed || reached >= def->totalSteps;
+                        StoreAchievements();
+                    }
+                }
+                Answer(GameServicesOperation::IncrementAchievement, id, status);
+                if (callback) callback(status == GameServicesStatus::Success);
+            });
+}
+
+void GameServices::LoadAchievements(AchievementsCallback callback) {
+    EnsureActive();
+    Debug("LoadAchievements requested");
+    Enqueue(GameServicesOperation::LoadAchievements,
+            [callback = std::move(callback)](GameServicesStatus forced) {
+                State& s = S();
+                GameServicesStatus status = Precheck(forced);
+                std::vector<AchievementState> list;
+                if (status == GameServicesStatus::Success) {
+                    const auto& mine = s.progress[s.playerId];
+                    for (const AchievementDefinition& def : s.achievements) {
+                        auto it = mine.find(def.id);
+                        list.push_back(StateOf(def, it == mine.end() ? Progress{} : it->second));
+                    }
+                }
+                Answer(GameServicesOperation::LoadAchievements, std::to_string(list.size()) + " achievements",
+                       status);
+                if (callback) callback(status, list);
+            });
+}
+
+void GameServices::ReportScore(std::string_view leaderboardId, int64_t score, ResultCallback callback) {
+    EnsureActive();
+    std::string id(leaderboardId);
+    Debug(Format("ReportScore {0} to {1} requested", score, id));
+    Enqueue(GameServicesOperation::ReportScore,
+            [id, score, callback = std::move(callback)](GameServicesStatus forced) {
+                State& s = S();
+                GameServicesStatus status = Precheck(forced);
+                if (status == GameServicesStatus::Success && !HasLeaderboard(id))
+                    status = GameServicesStatus::InvalidArgument;
+                if (status == GameServicesStatus::Success) {
+                    s.scores[id].push_back({s.playerId, score});
+                    StoreLeaderboards();
+                }
+                Answer(GameServicesOperation::ReportScore, id + " " + std::to_string(score), status);
+                if (callback) callback(status == GameServicesStatus::Success);
+            });
+}
+
+void GameServices::ShowAchievementsUI() {
+    Log::Info("GameServices: the achievements screen does not exist on this platform; nothing is shown.");
+}
+
+void GameServices::ShowLeaderboardUI(std::string_view leaderboardId) {
+    Log::Info("GameServices: the leaderboard screen (" + std::string(leaderboardId) +
+              ") does not exist on this platform; nothing is shown.");
+}
+
+void GameServices::ScriptNext(GameServicesOperation operation, GameServicesOutcome outcome) {
+    if (operation == GameServicesOperation::Count) return;
+    S().scripted[static_cast<size_t>(operation)].push_back(outcome);
+}
+
+void GameServices::SetDefaultOutcome(GameServicesOperation operation, GameServicesOutcome outcome) {
+    if (operation == GameServicesOperation::Count) return;
+    S().defaults[static_cast<size_t>(operation)] = outcome;
+}
+
+void GameServices::ClearScripts() {
+    for (auto& q : S().scripted) q.clear();
+    S().defaults.fill(GameServicesOutcome{});
+}
+
+void GameServices::SignOut(std::optional<std::string> nextPlayerId) {
+    EnsureActive();
+    State& s = S();
+    s.signedIn = false;
+    s.remembered = false;
+    if (nextPlayerId && !nextPlayerId->empty() && *nextPlayerId != kNoPlayerId) s.playerId = *nextPlayerId;
+    StoreAccount();
+}
+
+std::optional<AchievementState> GameServices::Achievement(std::string_view achievementId) {
+    EnsureActive();
+    const AchievementDefinition* def = FindAchievement(std::string(achievementId));
+    if (!def) return std::nullopt;
+    const auto& mine = S().progress[S().playerId];
+    auto it = mine.find(def->id);
+    return StateOf(*def, it == mine.end() ? Progress{} : it->second);
+}
+
+std::vector<LeaderboardEntry> GameServices::Scores(std::string_view leaderboardId) {
+    EnsureActive();
+    auto it = S().scores.find(std::string(leaderboardId));
+    return it == S().scores.end() ? std::vector<LeaderboardEntry>{} : it->second;
+}
+
+size_t GameServices::PendingAnswers() {
+    return S().queue.size();
+}
+
+void GameServices::DeliverDueAnswers() {
+    State& s = S();
+    if (s.queue.empty()) return;
+    const uint64_t resets = s.resets;
+    std::vector<Pending> work;
+    work.swap(s.queue);
+    std::vector<Pending> waiting;
+    for (Pending& p : work) {
+        if (--p.framesLeft > 0) {
+            waiting.push_back(std::move(p));
+            continue;
+        }
+        p.answer(p.forced);
+        if (s.resets != resets) return;  // a callback reset the service: what was left is gone
+    }
+    // Requests made by the callbacks joined the queue meanwhile; they come after the older ones.
+    for (Pending& p : s.queue) waiting.push_back(std::move(p));
+    s.queue = std::move(waiting);
+}
+
+void GameServices::Reset() {
+    State& s = S();
+    bool debugLog = s.debugLog;
+    uint64_t resets = s.resets + 1;
+    s = State{};
+    s.debugLog = debugLog;
+    s.resets = resets;
+}
+
+}  // namespace engine

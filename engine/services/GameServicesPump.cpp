@@ -1,0 +1,11 @@
+#include "engine/services/GameServicesPump.h"
+
+#include "engine/services/GameServices.h"
+
+namespace engine {
+
+void GameServicesPump::EarlyUpdate() {
+    GameServices::DeliverDueAnswers();
+}
+
+}  // namespace engine

@@ -1,0 +1,13 @@
+#pragma once
+#include "engine/core/WorldSystem.h"
+
+namespace engine {
+
+// Hands the game services' due answers to their callbacks at the start of each frame, before any
+// component runs, as a platform's main-thread dispatcher would. Created by the first request.
+class GameServicesPump : public WorldSystem {
+public:
+    void EarlyUpdate() override;
+};
+
+}  // namespace engine
