@@ -1,0 +1,428 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/StateSnapshot.h"
+#include "engine/core/Time.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/pool/Pools.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/TweenRecord.h"
+#include "engine/tween/Tweens.h"
+#include "game/InGame/GameManager.h"
+#include "game/InGame/HubPlatform.h"
+#include "game/InGame/PlayServices.h"
+#include "game/InGame/Player/Jelly.h"
+#include "game/InGame/WorldGeneration/Chunks/ChunkLoader.h"
+#include "game/InGame/WorldGeneration/Chunks/Connectors/Teleconnector.h"
+#include "game/Services/Data/Wallet.h"
+#include "game/Services/Tutorial/TutorialManager.h"
+#include "game/Services/Wildlife/Wildlife.h"
+#include "game/UI/Windows/UserInterfaceController.h"
+#include "tovek/Events/EventGameReset.h"
+#include "tovek/Events/EventManager.h"
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+namespace hubtest {
+
+std::vector<std::string>& Journal() {
+    static std::vector<std::string> j;
+    return j;
+}
+
+// Subscribes to the hub's lists when enabled, as the game's listeners do, and notes what it saw.
+class RunListener : public Component {
+public:
+    void OnEnable() override {
+        GameManager* hub = GameManager::Instance();
+        hub->OnGameOver.Add(this, &RunListener::GameOverSeen);
+        hub->OnGameRestartRequest.Add(this, &RunListener::RestartRequestSeen);
+        hub->OnGameReset.Add(this, &RunListener::ResetSeen);
+        Tovek::Events::EventManager::AddListener(this, &RunListener::EventReset);
+    }
+    void OnDisable() override {
+        if (GameManager::ApplicationIsQuittingOrPausing()) return;
+        GameManager* hub = GameManager::Instance();
+        hub->OnGameOver.Remove(this, &RunListener::GameOverSeen);
+        hub->OnGameRestartRequest.Remove(this, &RunListener::RestartRequestSeen);
+        hub->OnGameReset.Remove(this, &RunListener::ResetSeen);
+        Tovek::Events::EventManager::RemoveListener(this, &RunListener::EventReset);
+    }
+    void GameOverSeen() {
+        Journal().push_back(std::string("OnGameOver gameOver=") + (GameManager::Instance()->gameOver ? "1" : "0"));
+    }
+    void RestartRequestSeen() { Journal().push_back("OnGameRestartRequest"); }
+    void ResetSeen() {
+        GameManager* hub = GameManager::Instance();
+        Journal().push_back("OnGameReset score=" + std::to_string(hub->curScore));
+    }
+    void EventReset(const Tovek::Events::EventGameReset&) { Journal().push_back("EventGameReset"); }
+};
+ENGINE_REGISTER_COMPONENT(RunListener)
+
+}  // namespace hubtest
+
+using hubtest::Journal;
+using hubtest::RunListener;
+
+namespace {
+constexpr float kFrame = 1.0f / 60.0f;
+int g_fixtureCount = 0;
+
+class GameManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Journal().clear();
+        PlayServices::ClearRecord();
+        HubPlatform::ClearRecord();
+        dir = fs::temp_directory_path() /
+              ("deeplume-hub-" + std::to_string(::getpid()) + "-" + std::to_string(++g_fixtureCount));
+        fs::create_directories(dir / "content/templates");
+        fs::create_directories(dir / "content/scenes");
+        fs::create_directories(dir / "data");
+        fs::create_directory_symlink(fs::path(DEEPLUME_CONTENT_DIR) / "database", dir / "content/database");
+        std::ofstream(dir / "content/templates/Crab.json") << R"({"objects":[{"name":"Crab"}]})";
+        std::ofstream(dir / "content/scenes/S0.json") << R"({"objects":[{"name":"TutorialChunk"}]})";
+        oldRoot = Resources::ContentRoot();
+        Resources::SetContentRoot(dir / "content");
+        Templates::ClearCache();
+        ASSERT_TRUE(PlayerPrefs::Open((dir / "data").string()));
+        world = std::make_unique<World>();
+    }
+    void TearDown() override {
+        world.reset();
+        PlayerPrefs::Close();
+        Resources::SetContentRoot(oldRoot);
+        Templates::ClearCache();
+        fs::remove_all(dir);
+    }
+
+    // The hub's object as the game scene has it: window controller and tutorial manager beside the hub.
+    GameManager* MakeHub(bool mustPlayTutorial = false, bool withListener = false) {
+        SceneObject* o = world->CreateObject("Manager");
+        o->tag = "GameManager";
+        o->SetActive(false);
+        tutorial = o->AddComponent<TutorialManager>();
+        tutorial->MustPlayIntroTutorial = mustPlayTutorial;
+        tutorial->inTutorial = false;
+        ui = o->AddComponent<UserInterfaceController>();
+        hub = o->AddComponent<GameManager>();
+        if (withListener) o->AddComponent<RunListener>();
+        o->SetActive(true);
+        world->Step(kFrame);
+        return hub;
+    }
+    // A new game scene in a new world (the old world goes first: one world is current at a time).
+    void NewWorld() {
+        world.reset();
+        world = std::make_unique<World>();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) world->Step(kFrame);
+    }
+    void Seconds(float s) { Frames(static_cast<int>(s / kFrame + 0.5f)); }
+    static void SetStars(int n) { PlayerPrefs::SetInt("Stars", n); }
+
+    fs::path dir, oldRoot;
+    std::unique_ptr<World> world;
+    GameManager* hub = nullptr;
+    UserInterfaceController* ui = nullptr;
+    TutorialManager* tutorial = nullptr;
+};
+}  // namespace
+
+TEST_F(GameManagerTest, InstanceIsTheHubOnTheTaggedObject) {
+    EXPECT_EQ(GameManager::Instance(), nullptr);
+    MakeHub();
+    EXPECT_EQ(GameManager::Instance(), hub);
+    world->DestroyImmediate(&hub->gameObject());
+    EXPECT_EQ(GameManager::Instance(), nullptr);
+    MakeHub();
+    EXPECT_EQ(GameManager::Instance(), hub) << "a new game scene's hub is found again";
+    EXPECT_NE(hub->ChunkLoader(), nullptr);
+    EXPECT_GT(hub->Wildlife()->Count(), 0u) << "the registry is built from the database's lifeforms";
+}
+
+TEST_F(GameManagerTest, StartGiftIsGivenOnceAndOnlyToAnEmptyWallet) {
+    struct Case {
+        bool offeredBefore;
+        int starsBefore;
+        int starsAfter;
+        bool offeredAfter;
+    };
+    const Case cases[] = {{false, 0, 5, true}, {true, 0, 0, true}, {false, 3, 3, false}};
+    for (const Case& c : cases) {
+        PlayerPrefs::DeleteAll();
+        PlayerPrefs::SetBool("SGO", c.offeredBefore);
+        SetStars(c.starsBefore);
+        NewWorld();
+        MakeHub();
+        EXPECT_EQ(Wallet::Stars(), c.starsAfter) << c.offeredBefore << " " << c.starsBefore;
+        EXPECT_EQ(PlayerPrefs::GetBool("SGO", false), c.offeredAfter) << c.offeredBefore << " " << c.starsBefore;
+    }
+    // Given, then spent down to nothing: no second gift.
+    PlayerPrefs::DeleteAll();
+    NewWorld();
+    MakeHub();
+    ASSERT_EQ(Wallet::Stars(), 5);
+    Wallet::ConsumeStars(5);
+    NewWorld();
+    MakeHub();
+    EXPECT_EQ(Wallet::Stars(), 0);
+    EXPECT_TRUE(PlayerPrefs::GetBool("SGO", false));
+}
+
+TEST_F(GameManagerTest, GiveStarsDoublesAndCapsAt999) {
+    PlayerPrefs::SetBool("SGO", true);
+    MakeHub();
+    struct Case {
+        int balance;
+        int amount;
+        int expected;
+        bool labelsRefreshed;
+    };
+    const Case cases[] = {
+        {100, 0, 100, false},  {100, -3, 100, false}, {100, 3, 106, true}, {995, 3, 999, true},
+        {997, 1, 999, true},   {998, 1, 999, true},   {998, 5, 999, true}, {999, 1, 999, false},
+        {999, 40, 999, false}, {0, 499, 998, true},   {0, 500, 999, true},
+    };
+    for (const Case& c : cases) {
+        SetStars(c.balance);
+        ui->shownStars = -1;
+        hub->GiveStars(c.amount);
+        EXPECT_EQ(Wallet::Stars(), c.expected) << c.balance << " + " << c.amount;
+        EXPECT_EQ(ui->shownStars != -1, c.labelsRefreshed) << c.balance << " + " << c.amount;
+    }
+}
+
+TEST_F(GameManagerTest, SurvivorAchievementsOncePerRunAndAgainAfterAReset) {
+    MakeHub();
+    auto count = [](const char* id) {
+        int n = 0;
+        for (auto& a : PlayServices::ReportedAchievements()) n += a == id;
+        return n;
+    };
+    for (int i = 0; i < 19; ++i) hub->IncreaseScore();
+    EXPECT_EQ(count("noviceSurvivor"), 0);
+    for (int i = 0; i < 90; ++i) hub->IncreaseScore();
+    EXPECT_EQ(hub->curScore, 109);
+    EXPECT_EQ(ui->scoreLbl.text, "109");
+    EXPECT_EQ(count("noviceSurvivor"), 1);
+    EXPECT_EQ(count("veteranSurvivor"), 1);
+    EXPECT_EQ(count("eliteSurvivor"), 0);
+
+    hub->showGameOver = true;
+    hub->IncreaseScore();
+    EXPECT_EQ(hub->curScore, 109) << "the game-over display freezes the score";
+    EXPECT_EQ(ui->scoreLbl.text, "109");
+    hub->showGameOver = false;
+
+    hub->CheckSafeRestart();
+    Frames(1);
+    EXPECT_EQ(hub->curScore, 0);
+    EXPECT_FALSE(hub->hasReportedNoviceSurvivorAchievement);
+    for (int i = 0; i < 20; ++i) hub->IncreaseScore();
+    EXPECT_EQ(count("noviceSurvivor"), 2) << "the next run reports it again";
+}
+
+TEST_F(GameManagerTest, MinuteTimerCountsOnlyPlayedSecondsAndCarriesThemAcrossRuns) {
+    PlayerPrefs::SetInt("TP", 7);
+    MakeHub();
+    EXPECT_EQ(hub->TimePlayed, 7);
+    // Play until 30 seconds are counted.
+    for (int i = 0; i < 60 * 40 && hub->SecondsToNextMinute() > 30; ++i) Frames(1);
+    ASSERT_EQ(hub->SecondsToNextMinute(), 30);
+
+    // The run ends; the game-over screen, a pause and the tutorial count nothing.
+    hub->GameOver();
+    Seconds(10);
+    EXPECT_EQ(hub->SecondsToNextMinute(), 30) << "game over";
+    hub->gameOver = false;
+    hub->PauseGame();
+    Seconds(10);
+    engine::Time::SetTimeScale(1.0f);  // a window that stops time itself: the flag alone must hold it
+    Seconds(5);
+    EXPECT_EQ(hub->SecondsToNextMinute(), 30) << "paused";
+    hub->ResumeGame();
+    tutorial->inTutorial = true;
+    Seconds(10);
+    EXPECT_EQ(hub->SecondsToNextMinute(), 30) << "in the tutorial";
+    tutorial->inTutorial = false;
+    EXPECT_EQ(hub->TimePlayed, 7);
+
+    // The next run's first 30 seconds complete the minute.
+    Seconds(30.5f);
+    EXPECT_EQ(hub->TimePlayed, 8);
+    EXPECT_EQ(PlayerPrefs::GetInt("TP", 0), 8);
+    EXPECT_GE(hub->SecondsToNextMinute(), 59);
+}
+
+TEST_F(GameManagerTest, GameOverRaisesFirstThenEndsTheRunOnce) {
+    MakeHub(false, true);
+    engine::Tween::Value(0.0f, 1.0f, 10.0f, [](float) {});
+    Frames(1);
+    ASSERT_EQ(engine::Tweens::Get().ActiveCount(), 1);
+
+    hub->GameOver();
+    EXPECT_EQ(Journal(), std::vector<std::string>{"OnGameOver gameOver=0"});
+    EXPECT_TRUE(hub->gameOver);
+    EXPECT_EQ(engine::Tweens::Get().ActiveCount(), 0);
+    EXPECT_EQ(PlayServices::GamesPlayed(), 1);
+    EXPECT_EQ(HubPlatform::MusicStops(), 1);
+    EXPECT_EQ(HubPlatform::SoundsPlayed(), std::vector<std::string>{"Gameover"});
+
+    hub->GameOver();  // a second death in the same run
+    EXPECT_EQ(Journal().size(), 1u);
+    EXPECT_EQ(PlayServices::GamesPlayed(), 1);
+    EXPECT_EQ(HubPlatform::SoundsPlayed().size(), 1u);
+}
+
+TEST_F(GameManagerTest, GameOverInTheIntroTutorialRequestsARestartAndCountsNoGame) {
+    MakeHub(true, true);
+    hub->GameOver();
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"OnGameOver gameOver=0", "OnGameRestartRequest"}));
+    EXPECT_EQ(PlayServices::GamesPlayed(), 0);
+    EXPECT_EQ(HubPlatform::MusicStops(), 1);
+    EXPECT_EQ(HubPlatform::SoundsPlayed(), std::vector<std::string>{"Gameover"});
+    // The window controller answers the request with the safe restart: the reset follows.
+    Frames(1);
+    EXPECT_EQ(Journal().back(), "OnGameReset score=0");
+    hub->GameOver();
+    EXPECT_EQ(HubPlatform::SoundsPlayed().size(), 2u) << "a new run may end again";
+}
+
+TEST_F(GameManagerTest, SafeRestartWaitsForConnectorLoadsAndTeleports) {
+    MakeHub(false, true);
+    Journal().clear();
+    SceneObject* connector = world->CreateObject("Connector");
+    auto* loader = hub->ChunkLoader();
+    loader->ConnectorsLoading.push_back(connector);
+    engine::Time::SetTimeScale(0.5f);
+
+    hub->CheckSafeRestart();
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+    Frames(5);
+    EXPECT_TRUE(Journal().empty()) << "a chunk is still loading";
+    EXPECT_TRUE(hub->checkConnectorsLoading);
+
+    loader->ConnectorsLoading.clear();
+    auto& teleport = loader->NewTeleconnector({0, 0});
+    teleport.currentLoadState = Deeplume::WorldGeneration::Teleconnector::LoadState::Loading;
+    Frames(5);
+    EXPECT_TRUE(Journal().empty()) << "a teleport is running";
+
+    teleport.currentLoadState = Deeplume::WorldGeneration::Teleconnector::LoadState::Finished;
+    Frames(1);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"EventGameReset", "OnGameReset score=0"}));
+    EXPECT_FALSE(hub->checkConnectorsLoading);
+    Frames(3);
+    EXPECT_EQ(Journal().size(), 2u) << "one reset per request";
+
+    // A connector destroyed in mid-load can never finish: it does not hold the restart forever.
+    loader->ConnectorsLoading.push_back(connector);
+    world->DestroyImmediate(connector);
+    hub->CheckSafeRestart();
+    Frames(1);
+    EXPECT_EQ(Journal().size(), 4u);
+}
+
+TEST_F(GameManagerTest, FullResetPutsTheRunBackInTheEgg) {
+    MakeHub(true, true);
+    Frames(2);
+    ASSERT_NE(world->Find("TutorialChunk"), nullptr) << "the start chunk of the tutorial";
+    SceneObject* player = world->CreateObject("Player");
+    Jelly* jelly = player->AddComponent<Jelly>();
+    SceneObject* egg = world->CreateObject("Egg");
+    hub->Player = player;
+    hub->PlayerScript = jelly;
+    hub->Egg = egg;
+
+    jelly->born = true;
+    egg->SetActive(false);
+    player->transform.SetPosition({5, 7, 0});
+    SpawnPool& wildlife = Pools::Get(*world)["Wildlife"];
+    Ref<SceneObject> crab = wildlife.Spawn("Crab");
+    hub->playing = true;
+    hub->Difficulty = 6;
+    hub->curScore = 12;
+    hub->starsCollected = 4;
+    hub->causeOfDeath = DeathType::Spike;
+    hub->showGameOver = true;  // the reset leaves the game-over flags to the window controller
+    hub->hasReportedNoviceSurvivorAchievement = true;
+    Journal().clear();
+
+    hub->CheckSafeRestart();
+    Frames(1);
+    EXPECT_FALSE(hub->playing);
+    EXPECT_EQ(hub->Difficulty, 0);
+    EXPECT_EQ(hub->curScore, 0);
+    EXPECT_FALSE(wildlife.IsSpawned(crab.Get()));
+    EXPECT_EQ(player->transform.Position(), (Vector3{0, 0, 0}));
+    EXPECT_FALSE(jelly->born);
+    EXPECT_TRUE(egg->activeSelf());
+    EXPECT_FALSE(hub->hasReportedNoviceSurvivorAchievement);
+    EXPECT_EQ(hub->starsCollected, 4);
+    EXPECT_EQ(hub->causeOfDeath, DeathType::Spike);
+    EXPECT_TRUE(hub->showGameOver);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"EventGameReset", "OnGameReset score=0"}));
+    EXPECT_TRUE(ui->ControlsLocked);
+    Seconds(3.1f);
+    EXPECT_FALSE(ui->ControlsLocked) << "touch input comes back 3 s after the reset";
+    ASSERT_EQ(hub->ChunkLoader()->LoadedChunks(), std::vector<std::string>{"S0"}) << "unloaded, then loaded again";
+    EXPECT_NE(world->Find("TutorialChunk"), nullptr);
+}
+
+TEST_F(GameManagerTest, PauseStopsTimeAndLocksTouchInput) {
+    MakeHub();
+    hub->PauseGame();
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_TRUE(hub->gamePaused);
+    EXPECT_TRUE(ui->ControlsLocked);
+    hub->ResumeGame();
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_FALSE(hub->gamePaused);
+    EXPECT_FALSE(ui->ControlsLocked);
+}
+
+TEST_F(GameManagerTest, QuittingOrPausingIsKnownToListenersAndQuitSavesPreferences) {
+    MakeHub();
+    EXPECT_FALSE(GameManager::ApplicationIsQuittingOrPausing());
+    world->SetApplicationPaused(true);
+    EXPECT_TRUE(GameManager::ApplicationIsQuittingOrPausing());
+    world->SetApplicationPaused(false);
+    EXPECT_FALSE(GameManager::ApplicationIsQuittingOrPausing());
+
+    PlayerPrefs::SetInt("TP", 42);
+    ASSERT_TRUE(PlayerPrefs::HasUnsavedChanges());
+    hub->QuitGame();
+    EXPECT_FALSE(PlayerPrefs::HasUnsavedChanges()) << "written before the application ends";
+    EXPECT_TRUE(world->quitRequested());
+    world->ApplicationQuit();
+    EXPECT_TRUE(GameManager::ApplicationIsQuittingOrPausing());
+}
+
+TEST_F(GameManagerTest, RunStateIsPublishedForTheStateFile) {
+    MakeHub();
+    hub->IncreaseScore();
+    hub->Difficulty = 3;
+    hub->PauseGame();
+    nlohmann::json state = StateSnapshot::Collect()["GameManager"];
+    EXPECT_EQ(state["score"], 1);
+    EXPECT_EQ(state["difficulty"], 3);
+    EXPECT_EQ(state["gamePaused"], true);
+    EXPECT_EQ(state["playing"], false);
+    EXPECT_EQ(state["gameOver"], false);
+    EXPECT_EQ(state["showGameOver"], false);
+    EXPECT_EQ(state["minutesPlayed"], 0);
+}
