@@ -48,6 +48,7 @@ void BM_SpawnDespawn(benchmark::State& state) {
     SpawnPool& pool = Pools::Get(world)["Effects"];
     for (int i = 0; i < state.range(0); ++i) pool.Spawn("Spark");
     pool.Despawn(pool.Spawn("Spark").Get());
+    world.Step(1.0f / 60.0f);  // the instances start, as they would in play
     for (auto _ : state) {
         Ref<SceneObject> o = pool.Spawn("Spark", {1, 2, 0});
         pool.Despawn(o.Get());

@@ -145,7 +145,6 @@ void GameManager::Update() {
 }
 
 void GameManager::OnDestroy() {
-    engine::StateSnapshot::Unregister("GameManager");
     if (CachedHub().Get() == this) CachedHub().Reset();
 }
 
