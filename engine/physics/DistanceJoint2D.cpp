@@ -37,10 +37,8 @@ b2Joint* DistanceJoint2D::CreateNative(b2World& world, b2Body* own, b2Body* othe
     Anchors(own, other, !connectedBody_, ax, ay, bx, by);
     d.localAnchorA.Set(ax, ay);
     d.localAnchorB.Set(bx, by);
-    if (autoConfigureDistance_) {
+    if (autoConfigureDistance_)
         distance_ = b2Distance(own->GetWorldPoint(d.localAnchorA), other->GetWorldPoint(d.localAnchorB));
-        autoConfigureDistance_ = false;  // measured once, like a rope cut to length
-    }
     float len = std::max(distance_, b2_linearSlop);
     d.length = len;
     d.maxLength = len;

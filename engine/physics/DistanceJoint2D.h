@@ -3,10 +3,14 @@
 
 namespace engine {
 
-// Keeps the anchors `distance` apart (taken when the joint is made with autoConfigureDistance); with
+// Keeps the anchors `distance` apart (measured whenever the joint is made, with autoConfigureDistance,
+// until SetDistance fixes it); with
 // maxDistanceOnly they may come closer, like a rope. minDistance, when above 0, limits how close.
 class DistanceJoint2D : public Joint2D {
 public:
+    // The connected anchor is the connected body's origin unless set: a distance between two points
+    // placed on top of each other would be no distance.
+    DistanceJoint2D() { autoConfigureConnectedAnchor_ = false; }
     float distance() const { return distance_; }
     void SetDistance(float d);
     bool maxDistanceOnly() const { return maxDistanceOnly_; }

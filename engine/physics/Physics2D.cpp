@@ -675,7 +675,7 @@ void Physics2D::OnEnd(b2Contact* contact) {
 }
 
 Physics2D::Event Physics2D::MakeEvent(EventKind kind, const Pair& p, Vector2 relVelocity) const {
-    Event e{kind, p.trigger, p.key, Ref<Collider2D>(p.a), Ref<Collider2D>(p.b),
+    Event e{kind, p.trigger, p.sides, p.key, Ref<Collider2D>(p.a), Ref<Collider2D>(p.b),
             Ref<Rigidbody2D>(p.a->attached_), Ref<Rigidbody2D>(p.b->attached_), relVelocity};
     return e;
 }
@@ -768,9 +768,11 @@ void Physics2D::DeliverEvent(const Event& e) {
     Collider2D* a = e.a.Get();
     Collider2D* b = e.b.Get();
     if (!a || !b) return;
+    // A pair whose contact a handler interrupted (a body type change) stays on until the next step
+    // tells whether it still touches.
     auto stillOn = [&]() {
         const Pair* p = FindPair(e.key);
-        return p && p->entered && p->touching > 0 && a->physics_ && b->physics_;
+        return p && p->entered && a->physics_ && b->physics_;
     };
     if (e.kind != EventKind::Exit && !stillOn()) return;  // ended earlier in this pass: its exit is queued
     Vector2 rel = e.relVelocity;
@@ -782,18 +784,28 @@ void Physics2D::DeliverEvent(const Event& e) {
         rel = vb - va;
     }
     bool contacts = e.kind != EventKind::Exit;
-    if (e.trigger) {
-        DeliverSide(*a, e.bodyA.Get(), *b, e.kind, true, nullptr);
-    } else {
-        Collision2D col;
-        FillCollision(contacts, *a, e.bodyA.Get(), *b, e.bodyB.Get(), rel, col);
-        DeliverSide(*a, e.bodyA.Get(), *b, e.kind, false, &col);
+    // An exit goes only to the sides that were told of the enter.
+    auto begin = [&](uint8_t side) {
+        if (e.kind == EventKind::Exit) return (e.sides & side) != 0;
+        if (e.kind == EventKind::Enter)
+            if (Pair* p = FindPair(e.key)) p->sides |= side;
+        return true;
+    };
+    if (begin(1)) {
+        if (e.trigger) {
+            DeliverSide(*a, e.bodyA.Get(), *b, e.kind, true, nullptr);
+        } else {
+            Collision2D col;
+            FillCollision(contacts, *a, e.bodyA.Get(), *b, e.bodyB.Get(), rel, col);
+            DeliverSide(*a, e.bodyA.Get(), *b, e.kind, false, &col);
+        }
     }
     // The first side's handlers may have ended the pair or destroyed a collider.
     a = e.a.Get();
     b = e.b.Get();
     if (!a || !b) return;
     if (e.kind != EventKind::Exit && !stillOn()) return;
+    if (!begin(2)) return;
     if (e.trigger) {
         DeliverSide(*b, e.bodyB.Get(), *a, e.kind, true, nullptr);
     } else {

@@ -125,12 +125,14 @@ private:
         bool entered = false;
         bool trigger = false;
         bool dirty = false;
+        uint8_t sides = 0;  // which sides (1: a, 2: b) have been given the enter event
         uint64_t enteredStep = 0;
         Vector2 enterRelVelocity;  // b's velocity relative to a's when the contact began
     };
     struct Event {
         EventKind kind;
         bool trigger;
+        uint8_t sides;  // for an exit: the sides that were given the enter
         uint64_t key;
         Ref<Collider2D> a, b;
         Ref<Rigidbody2D> bodyA, bodyB;  // as attached when the event was queued
