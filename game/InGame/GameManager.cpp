@@ -14,8 +14,10 @@
 #include "engine/tween/Tweens.h"
 #include "game/Constants/SaveKey.h"
 #include "game/Constants/SpawnPoolNames.h"
+#include "game/Services/Achievements & Leaderboards/AchievementManager.h"
+#include "game/Services/Achievements & Leaderboards/AchievementsIds.h"
+#include "game/Services/Achievements & Leaderboards/Ombrel.h"
 #include "game/InGame/HubPlatform.h"
-#include "game/InGame/PlayServices.h"
 #include "game/InGame/Player/Jelly.h"
 #include "game/InGame/WorldGeneration/Chunks/ChunkLoader.h"
 #include "game/InGame/WorldGeneration/Chunks/Connectors/Teleconnector.h"
@@ -44,12 +46,12 @@ engine::Ref<GameManager>& CachedHub() {
 struct SurvivorThreshold {
     int score;
     bool GameManager::*reported;
-    const char* achievementId;
+    const std::string& (*achievementId)();
 };
 constexpr SurvivorThreshold kSurvivorThresholds[] = {
-    {20, &GameManager::hasReportedNoviceSurvivorAchievement, PlayServices::noviceSurvivor},
-    {100, &GameManager::hasReportedVeteranSurvivorAchievement, PlayServices::veteranSurvivor},
-    {500, &GameManager::hasReportedEliteSurvivorAchievement, PlayServices::eliteSurvivor},
+    {20, &GameManager::hasReportedNoviceSurvivorAchievement, &AchievementsIds::noviceSurvivor},
+    {100, &GameManager::hasReportedVeteranSurvivorAchievement, &AchievementsIds::veteranSurvivor},
+    {500, &GameManager::hasReportedEliteSurvivorAchievement, &AchievementsIds::eliteSurvivor},
 };
 }  // namespace
 
@@ -95,8 +97,9 @@ bool GameManager::ApplicationIsQuittingOrPausing() {
 // --- life cycle ---
 
 void GameManager::Awake() {
-    // 1. The play manager's debug switch.
-    debugMode = PlayServices::DebugMode();
+    // 1. The play manager, and its debug switch.
+    Ombrel_Instance = Ombrel::Instance();
+    debugMode = Ombrel_Instance && Ombrel_Instance->debugMode;
 
     // 2. The services the hub owns. A database that cannot be read is reported by its loader; the run
     // still goes on with an empty registry rather than no hub at all.
@@ -194,7 +197,7 @@ void GameManager::IncreaseScore() {
 void GameManager::ReportSurvivorAchievements() {
     for (const SurvivorThreshold& t : kSurvivorThresholds) {
         if (curScore < t.score || this->*t.reported) continue;
-        PlayServices::ReportAchievementById(t.achievementId);
+        AchievementManager::ReportAchievementById(t.achievementId());
         this->*t.reported = true;
     }
 }
@@ -221,7 +224,7 @@ void GameManager::GameOver() {
     if (engine::Tweens* tweens = engine::Tweens::Current()) tweens->Clear();
     gameOver = true;
     if (tutorialManager && tutorialManager->MustPlayIntroTutorial) OnGameRestartRequest.Raise();
-    else PlayServices::AddGamePlayed();
+    else if (Ombrel_Instance) Ombrel_Instance->AddGamePlayed();
     HubPlatform::StopMusic();
     HubPlatform::PlaySound("Gameover");
 }
@@ -243,7 +246,7 @@ bool GameManager::SafeToReset() const {
 }
 
 void GameManager::ResetEverything() {
-    if (PlayServices::DebugMode()) engine::Log::Info("Reseting everything");
+    if (Ombrel_Instance && Ombrel_Instance->debugMode) engine::Log::Info("Reseting everything");
     if (engine::Time::timeScale() < 1.0f) engine::Time::SetTimeScale(1.0f);
     if (mainCamera) mainCamera->SendMessage("ResetCamera", {}, false);  // the follow camera answers it
     playing = false;

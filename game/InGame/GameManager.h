@@ -29,6 +29,7 @@ class ScreenshotController;
 class ExplorationManager;
 class GameCamera;
 class Localizer;
+class Ombrel;
 
 // The hub of the game scene, on the object named "Manager" and tagged "GameManager". It owns the chunk
 // loader and the lifeform registry, holds the player, the camera and the scene's managers, keeps the
@@ -57,6 +58,7 @@ public:
     static bool BulbFishIsDiscovered;
 
     // --- neighbours ---
+    engine::Ref<Ombrel> Ombrel_Instance;
     bool debugMode = false;
     const ::GameDatabase& GameDatabase() const { return gameDatabase; }
     Deeplume::WorldGeneration::ChunkLoader* ChunkLoader() const { return chunkLoader_.get(); }

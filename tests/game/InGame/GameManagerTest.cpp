@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneLoader.h"
@@ -15,12 +16,14 @@
 #include "engine/core/World.h"
 #include "engine/pool/Pools.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/services/GameServices.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenRecord.h"
 #include "engine/tween/Tweens.h"
 #include "game/InGame/GameManager.h"
 #include "game/InGame/HubPlatform.h"
-#include "game/InGame/PlayServices.h"
+#include "game/Services/Achievements & Leaderboards/AchievementsIds.h"
+#include "game/Services/Achievements & Leaderboards/Ombrel.h"
 #include "game/InGame/Player/Jelly.h"
 #include "game/InGame/WorldGeneration/Chunks/ChunkLoader.h"
 #include "game/InGame/WorldGeneration/Chunks/Connectors/Teleconnector.h"
@@ -84,7 +87,6 @@ class GameManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Journal().clear();
-        PlayServices::ClearRecord();
         HubPlatform::ClearRecord();
         dir = fs::temp_directory_path() /
               ("deeplume-hub-" + std::to_string(::getpid()) + "-" + std::to_string(++g_fixtureCount));
@@ -92,16 +94,23 @@ protected:
         fs::create_directories(dir / "content/scenes");
         fs::create_directories(dir / "data");
         fs::create_directory_symlink(fs::path(DEEPLUME_CONTENT_DIR) / "database", dir / "content/database");
+        fs::create_directory_symlink(fs::path(DEEPLUME_CONTENT_DIR) / "services", dir / "content/services");
         std::ofstream(dir / "content/templates/Crab.json") << R"({"objects":[{"name":"Crab"}]})";
         std::ofstream(dir / "content/scenes/S0.json") << R"({"objects":[{"name":"TutorialChunk"}]})";
         oldRoot = Resources::ContentRoot();
         Resources::SetContentRoot(dir / "content");
         Templates::ClearCache();
         ASSERT_TRUE(PlayerPrefs::Open((dir / "data").string()));
+        oldDataPath = Application::persistentDataPath();
+        Application::SetPersistentDataPath((dir / "data").string());
+        GameServices::Reset();
+        AchievementsIds::Load();
         world = std::make_unique<World>();
     }
     void TearDown() override {
         world.reset();
+        GameServices::Reset();
+        Application::SetPersistentDataPath(oldDataPath);
         PlayerPrefs::Close();
         Resources::SetContentRoot(oldRoot);
         Templates::ClearCache();
@@ -134,7 +143,14 @@ protected:
     void Seconds(float s) { Frames(static_cast<int>(s / kFrame + 0.5f)); }
     static void SetStars(int n) { PlayerPrefs::SetInt("Stars", n); }
 
+    int GamesPlayed() const { return Ombrel::Instance()->gamesPlayed; }
+    bool Unlocked(const std::string& id) {
+        auto a = GameServices::Achievement(id);
+        return a && a->completed;
+    }
+
     fs::path dir, oldRoot;
+    std::string oldDataPath;
     std::unique_ptr<World> world;
     GameManager* hub = nullptr;
     UserInterfaceController* ui = nullptr;
@@ -208,19 +224,25 @@ TEST_F(GameManagerTest, GiveStarsDoublesAndCapsAt999) {
 
 TEST_F(GameManagerTest, SurvivorAchievementsOncePerRunAndAgainAfterAReset) {
     MakeHub();
-    auto count = [](const char* id) {
-        int n = 0;
-        for (auto& a : PlayServices::ReportedAchievements()) n += a == id;
-        return n;
+    GameServices::SignInInteractively([](GameServicesStatus) {});
+    Frames(1);
+    ASSERT_TRUE(GameServices::IsSignedIn());
+    auto score = [&](int points) {
+        for (int i = 0; i < points; ++i) hub->IncreaseScore();
+        Frames(1);  // the service answers on the next frame
     };
-    for (int i = 0; i < 19; ++i) hub->IncreaseScore();
-    EXPECT_EQ(count("noviceSurvivor"), 0);
-    for (int i = 0; i < 90; ++i) hub->IncreaseScore();
+    score(19);
+    EXPECT_FALSE(hub->hasReportedNoviceSurvivorAchievement);
+    EXPECT_FALSE(Unlocked(AchievementsIds::noviceSurvivor()));
+    score(1);
+    EXPECT_TRUE(hub->hasReportedNoviceSurvivorAchievement);
+    EXPECT_TRUE(Unlocked(AchievementsIds::noviceSurvivor()));
+    EXPECT_FALSE(Unlocked(AchievementsIds::veteranSurvivor()));
+    score(89);
     EXPECT_EQ(hub->curScore, 109);
     EXPECT_EQ(ui->scoreLbl.text, "109");
-    EXPECT_EQ(count("noviceSurvivor"), 1);
-    EXPECT_EQ(count("veteranSurvivor"), 1);
-    EXPECT_EQ(count("eliteSurvivor"), 0);
+    EXPECT_TRUE(Unlocked(AchievementsIds::veteranSurvivor()));
+    EXPECT_FALSE(hub->hasReportedEliteSurvivorAchievement);
 
     hub->showGameOver = true;
     hub->IncreaseScore();
@@ -232,8 +254,10 @@ TEST_F(GameManagerTest, SurvivorAchievementsOncePerRunAndAgainAfterAReset) {
     Frames(1);
     EXPECT_EQ(hub->curScore, 0);
     EXPECT_FALSE(hub->hasReportedNoviceSurvivorAchievement);
-    for (int i = 0; i < 20; ++i) hub->IncreaseScore();
-    EXPECT_EQ(count("noviceSurvivor"), 2) << "the next run reports it again";
+    EXPECT_FALSE(hub->hasReportedVeteranSurvivorAchievement);
+    score(20);
+    EXPECT_TRUE(hub->hasReportedNoviceSurvivorAchievement) << "the next run reports it again";
+    EXPECT_FALSE(hub->hasReportedVeteranSurvivorAchievement);
 }
 
 TEST_F(GameManagerTest, MinuteTimerCountsOnlyPlayedSecondsAndCarriesThemAcrossRuns) {
@@ -278,13 +302,14 @@ TEST_F(GameManagerTest, GameOverRaisesFirstThenEndsTheRunOnce) {
     EXPECT_EQ(Journal(), std::vector<std::string>{"OnGameOver gameOver=0"});
     EXPECT_TRUE(hub->gameOver);
     EXPECT_EQ(engine::Tweens::Get().ActiveCount(), 0);
-    EXPECT_EQ(PlayServices::GamesPlayed(), 1);
+    EXPECT_EQ(GamesPlayed(), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("GP", 0), 1);
     EXPECT_EQ(HubPlatform::MusicStops(), 1);
     EXPECT_EQ(HubPlatform::SoundsPlayed(), std::vector<std::string>{"Gameover"});
 
     hub->GameOver();  // a second death in the same run
     EXPECT_EQ(Journal().size(), 1u);
-    EXPECT_EQ(PlayServices::GamesPlayed(), 1);
+    EXPECT_EQ(GamesPlayed(), 1);
     EXPECT_EQ(HubPlatform::SoundsPlayed().size(), 1u);
 }
 
@@ -292,7 +317,7 @@ TEST_F(GameManagerTest, GameOverInTheIntroTutorialRequestsARestartAndCountsNoGam
     MakeHub(true, true);
     hub->GameOver();
     EXPECT_EQ(Journal(), (std::vector<std::string>{"OnGameOver gameOver=0", "OnGameRestartRequest"}));
-    EXPECT_EQ(PlayServices::GamesPlayed(), 0);
+    EXPECT_EQ(GamesPlayed(), 0);
     EXPECT_EQ(HubPlatform::MusicStops(), 1);
     EXPECT_EQ(HubPlatform::SoundsPlayed(), std::vector<std::string>{"Gameover"});
     // The window controller answers the request with the safe restart: the reset follows.
