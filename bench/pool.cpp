@@ -27,7 +27,8 @@ struct BenchContent {
     BenchContent() {
         root = std::filesystem::temp_directory_path() / ("deeplume-bench-pool-" + std::to_string(::getpid()));
         std::filesystem::create_directories(root / "templates");
-        std::ofstream(root / "templates/Spark.json") << R"({"objects":[{"name":"Spark","components":[{"type":"Glow"}],
+        std::ofstream(root / "templates/Spark.json")
+            << R"({"objects":[{"name":"Spark","components":[{"type":"Glow"}],
             "children":[{"name":"a","components":[{"type":"Glow"}]},{"name":"b","components":[{"type":"Glow"}]}]}]})";
         old = Resources::ContentRoot();
         Resources::SetContentRoot(root);

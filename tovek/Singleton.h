@@ -31,8 +31,9 @@ public:
         T* cached = Cached().Get();
         if (ApplicationIsQuitting()) {
             if (cached) return cached;
-            engine::Log::Warning("[Singleton] Instance '" + TypeName() +
-                                 "' already destroyed on application quit. Won't create again - returning null.");
+            engine::Log::Warning(
+                "[Singleton] Instance '" + TypeName() +
+                "' already destroyed on application quit. Won't create again - returning null.");
             return nullptr;
         }
         if (cached) return cached;

@@ -53,8 +53,10 @@ Ref<SceneObject> SpawnPool::Spawn(std::string_view templateName, Vector3 positio
         while (!waiting.empty() && found < 0) {
             uint32_t i = waiting.back();
             waiting.pop_back();
-            if (instances_[i].object) found = static_cast<int>(i);
-            else Forget(i);  // destroyed while waiting (its pool object went with a world reset)
+            if (instances_[i].object)
+                found = static_cast<int>(i);
+            else
+                Forget(i);  // destroyed while waiting (its pool object went with a world reset)
         }
     }
     if (found < 0) {
@@ -146,7 +148,8 @@ void SpawnPool::DespawnNow(uint32_t index) {
         Forget(index);
         return;
     }
-    if (holder_ && ref->transform.Parent() != &holder_->transform) ref->transform.SetParent(&holder_->transform, false);
+    if (holder_ && ref->transform.Parent() != &holder_->transform)
+        ref->transform.SetParent(&holder_->transform, false);
     templates_[instances_[index].templateIndex].waiting.push_back(index);
 }
 
@@ -212,7 +215,8 @@ void SpawnPool::Tick(double now) {
             ++i;
         }
     }
-    std::sort(due.begin(), due.end(), [](const DelayedDespawn& a, const DelayedDespawn& b) { return a.at < b.at; });
+    std::sort(due.begin(), due.end(),
+              [](const DelayedDespawn& a, const DelayedDespawn& b) { return a.at < b.at; });
     for (const DelayedDespawn& d : due) {
         auto it = byHandle_.find(Key(d.object));
         if (it == byHandle_.end()) continue;

@@ -72,8 +72,7 @@ void CallbackList::Compact() {
 
 size_t CallbackList::Count() const {
     size_t n = 0;
-    for (const Entry& e : entries_)
-        n += e.callback && (!e.owned || engine::Object::Resolve(e.key.receiver));
+    for (const Entry& e : entries_) n += e.callback && (!e.owned || engine::Object::Resolve(e.key.receiver));
     return n;
 }
 

@@ -55,8 +55,8 @@ private:
     struct Entry {
         Token token = 0;
         Key key;
-        bool keyed = false;    // identified by (receiver, method)
-        bool owned = false;    // key.receiver must be alive for the callback to run
+        bool keyed = false;              // identified by (receiver, method)
+        bool owned = false;              // key.receiver must be alive for the callback to run
         std::function<void()> callback;  // empty once removed
     };
     template <typename C>

@@ -128,7 +128,9 @@ void GameManager::Awake() {
     RegisterState();
 }
 
-void GameManager::OnEnable() { applicationIsQuittingOrPausing = false; }
+void GameManager::OnEnable() {
+    applicationIsQuittingOrPausing = false;
+}
 
 void GameManager::Start() {
     if (chunkLoader_) chunkLoader_->LoadStartChunk(false);
@@ -156,14 +158,16 @@ void GameManager::OnApplicationPause(bool paused) {
     if (!paused && engine::Application::platform() == "iOS") sessionGames = 0;
 }
 
-void GameManager::OnApplicationQuit() { applicationIsQuittingOrPausing = true; }
+void GameManager::OnApplicationQuit() {
+    applicationIsQuittingOrPausing = true;
+}
 
 void GameManager::RegisterState() {
     engine::StateSnapshot::Register("GameManager", this, [this] {
-        return nlohmann::json{{"score", curScore},       {"difficulty", Difficulty},
-                              {"playing", playing},      {"gameOver", gameOver},
-                              {"showGameOver", showGameOver}, {"gamePaused", gamePaused},
-                              {"minutesPlayed", TimePlayed}};
+        return nlohmann::json{
+            {"score", curScore},          {"difficulty", Difficulty},     {"playing", playing},
+            {"gameOver", gameOver},       {"showGameOver", showGameOver}, {"gamePaused", gamePaused},
+            {"minutesPlayed", TimePlayed}};
     });
 }
 
@@ -223,13 +227,17 @@ void GameManager::GameOver() {
     OnGameOver.Raise();  // listeners still see gameOver false
     if (engine::Tweens* tweens = engine::Tweens::Current()) tweens->Clear();
     gameOver = true;
-    if (tutorialManager && tutorialManager->MustPlayIntroTutorial) OnGameRestartRequest.Raise();
-    else if (Ombrel_Instance) Ombrel_Instance->AddGamePlayed();
+    if (tutorialManager && tutorialManager->MustPlayIntroTutorial)
+        OnGameRestartRequest.Raise();
+    else if (Ombrel_Instance)
+        Ombrel_Instance->AddGamePlayed();
     HubPlatform::StopMusic();
     HubPlatform::PlaySound("Gameover");
 }
 
-void GameManager::Restart() { OnGameRestartRequest.Raise(); }
+void GameManager::Restart() {
+    OnGameRestartRequest.Raise();
+}
 
 void GameManager::CheckSafeRestart() {
     if (engine::Time::timeScale() < 1.0f) engine::Time::SetTimeScale(1.0f);

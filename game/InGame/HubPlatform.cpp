@@ -11,14 +11,26 @@ Record& TheRecord() {
 }
 }  // namespace
 
-bool HubPlatform::EscapeReleased() { return false; }
+bool HubPlatform::EscapeReleased() {
+    return false;
+}
 
-void HubPlatform::StopMusic() { TheRecord().musicStops++; }
+void HubPlatform::StopMusic() {
+    TheRecord().musicStops++;
+}
 
-void HubPlatform::PlaySound(std::string_view name) { TheRecord().sounds.emplace_back(name); }
+void HubPlatform::PlaySound(std::string_view name) {
+    TheRecord().sounds.emplace_back(name);
+}
 
-int HubPlatform::MusicStops() { return TheRecord().musicStops; }
+int HubPlatform::MusicStops() {
+    return TheRecord().musicStops;
+}
 
-const std::vector<std::string>& HubPlatform::SoundsPlayed() { return TheRecord().sounds; }
+const std::vector<std::string>& HubPlatform::SoundsPlayed() {
+    return TheRecord().sounds;
+}
 
-void HubPlatform::ClearRecord() { TheRecord() = Record{}; }
+void HubPlatform::ClearRecord() {
+    TheRecord() = Record{};
+}

@@ -11,7 +11,9 @@ void TimedMessageSender::Reflect(engine::TypeBuilder<TimedMessageSender>& t) {
     t.Field("messages", &TimedMessageSender::messages);
 }
 
-void TimedMessageSender::Start() { StartRoutine(SendAll()); }
+void TimedMessageSender::Start() {
+    StartRoutine(SendAll());
+}
 
 engine::Routine TimedMessageSender::SendAll() {
     std::vector<TimedMessage> queue = messages;
@@ -28,7 +30,9 @@ engine::Routine TimedMessageSender::SendAll() {
             engine::Log::Warning("TimedMessageSender: no object named '" + m.target + "' for " + m.message);
             continue;
         }
-        if (m.withArgument) target->SendMessage(m.message, engine::MessageArg(m.argument), true);
-        else target->SendMessage(m.message, engine::MessageArg{}, true);
+        if (m.withArgument)
+            target->SendMessage(m.message, engine::MessageArg(m.argument), true);
+        else
+            target->SendMessage(m.message, engine::MessageArg{}, true);
     }
 }

@@ -52,14 +52,16 @@ TEST_F(EventManagerTest, AddingTwiceRegistersOnceAndAFreshDelegateRemovesIt) {
     Listener* a = Make("A");
     EventManager::AddListener(a, &Listener::OnReset);
     EventManager::AddListener(EventDelegate<EventGameReset>(a, &Listener::OnReset));
-    EventManager::AddListener(a, &Listener::OnReset2);  // another method of the same object is another handler
+    EventManager::AddListener(a,
+                              &Listener::OnReset2);  // another method of the same object is another handler
     EventManager::Raise(EventGameReset());
     EXPECT_EQ(Calls(), (std::vector<std::string>{"A.OnReset", "A.OnReset2"}));
 
     EventManager::RemoveListener(EventDelegate<EventGameReset>(a, &Listener::OnReset));
     EventManager::RemoveListener(a, &Listener::OnReset);  // twice: nothing happens
     EventManager::RemoveListener(a, &Listener::OnReset2);
-    EXPECT_FALSE(EventManager::Instance()->HasEntry(typeid(EventGameReset))) << "an empty chain drops its entry";
+    EXPECT_FALSE(EventManager::Instance()->HasEntry(typeid(EventGameReset)))
+        << "an empty chain drops its entry";
     Calls().clear();
     EventManager::Raise(EventGameReset());
     EXPECT_TRUE(Calls().empty());

@@ -92,11 +92,8 @@ TEST_F(EngineLogRecorderTest, RecordsFromOtherThreadsWithoutLosingEntries) {
 
 TEST_F(EngineLogRecorderTest, DistinctKeepsFirstOfEqualEntriesAndTheTextIsBackToBack) {
     std::vector<LogEntry> entries{
-        {"a", "at x\n", LogType::Log},
-        {"a", "at x\n", LogType::Log},
-        {"a", "at x\n", LogType::Error},
-        {"b", "", LogType::Log},
-        {"a", "at y\n", LogType::Log},
+        {"a", "at x\n", LogType::Log}, {"a", "at x\n", LogType::Log}, {"a", "at x\n", LogType::Error},
+        {"b", "", LogType::Log},       {"a", "at y\n", LogType::Log},
     };
     auto distinct = EngineLogRecorder::Distinct(entries);
     ASSERT_EQ(distinct.size(), 4u);

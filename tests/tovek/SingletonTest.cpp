@@ -90,8 +90,9 @@ TEST_F(SingletonTest, WhileQuittingNeverCreatesButKeepsTheLiveOne) {
     world.DestroyImmediate(&s->gameObject());
     LogCapture log;
     EXPECT_EQ(Service::Instance(), nullptr);
-    EXPECT_TRUE(log.Contains("[Singleton] Instance 'singletontest.Service' already destroyed on application quit. "
-                             "Won't create again - returning null."));
+    EXPECT_TRUE(
+        log.Contains("[Singleton] Instance 'singletontest.Service' already destroyed on application quit. "
+                     "Won't create again - returning null."));
     std::vector<Service*> all;
     world.FindObjectsOfType(all, true);
     EXPECT_TRUE(all.empty());

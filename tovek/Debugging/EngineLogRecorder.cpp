@@ -10,9 +10,12 @@ ENGINE_REGISTER_COMPONENT(EngineLogRecorder)
 
 LogType LogTypeOf(engine::LogLevel level) {
     switch (level) {
-        case engine::LogLevel::Error: return LogType::Error;
-        case engine::LogLevel::Warning: return LogType::Warning;
-        default: return LogType::Log;
+        case engine::LogLevel::Error:
+            return LogType::Error;
+        case engine::LogLevel::Warning:
+            return LogType::Warning;
+        default:
+            return LogType::Log;
     }
 }
 
@@ -81,11 +84,16 @@ std::string EngineLogRecorder::BuildText(const std::vector<LogEntry>& entries) {
 
 void EngineLogRecorder::CopyLogEntryListToClipboard(const std::vector<LogEntry>& entries) {
     std::string text = BuildText(entries);
-    if (SDL_SetClipboardText(text.c_str()) != 0) engine::Log::Warning("EngineLogRecorder: no clipboard available.");
+    if (SDL_SetClipboardText(text.c_str()) != 0)
+        engine::Log::Warning("EngineLogRecorder: no clipboard available.");
 }
 
-void EngineLogRecorder::CopyAllLogsToClipboard() { CopyLogEntryListToClipboard(Entries()); }
+void EngineLogRecorder::CopyAllLogsToClipboard() {
+    CopyLogEntryListToClipboard(Entries());
+}
 
-void EngineLogRecorder::CopyAllDistinctLogsToClipboard() { CopyLogEntryListToClipboard(Distinct(Entries())); }
+void EngineLogRecorder::CopyAllDistinctLogsToClipboard() {
+    CopyLogEntryListToClipboard(Distinct(Entries()));
+}
 
 }  // namespace Tovek::Debugging

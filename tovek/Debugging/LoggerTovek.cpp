@@ -6,9 +6,12 @@ namespace Tovek::Debugging {
 
 bool LoggerTovek::CanLog(bool onlyLogInVerboseMode) {
     switch (CurrentMode()) {
-        case Mode::Disabled: return false;
-        case Mode::Verbose: return true;
-        case Mode::Normal: return !onlyLogInVerboseMode;
+        case Mode::Disabled:
+            return false;
+        case Mode::Verbose:
+            return true;
+        case Mode::Normal:
+            return !onlyLogInVerboseMode;
     }
     return false;
 }

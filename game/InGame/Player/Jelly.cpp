@@ -2,7 +2,9 @@
 
 ENGINE_REGISTER_COMPONENT(Jelly)
 
-void Jelly::Reflect(engine::TypeBuilder<Jelly>& t) { t.Message("Restart", &Jelly::Restart); }
+void Jelly::Reflect(engine::TypeBuilder<Jelly>& t) {
+    t.Message("Restart", &Jelly::Restart);
+}
 
 void Jelly::Restart() {
     born = false;

@@ -10,7 +10,9 @@ void UserInterfaceController::Reflect(engine::TypeBuilder<UserInterfaceControlle
     t.Routine("UnlockControlsDelayed", &UserInterfaceController::UnlockControlsDelayed);
 }
 
-void UserInterfaceController::RefreshStarsLabels() { shownStars = Wallet::Stars(); }
+void UserInterfaceController::RefreshStarsLabels() {
+    shownStars = Wallet::Stars();
+}
 
 engine::Routine UserInterfaceController::UnlockControlsDelayed() {
     ControlsLocked = true;

@@ -83,7 +83,8 @@ TEST_F(PoolsTest, TheFiveNamedPoolsExistAndOthersAreMadeOnDemand) {
 }
 
 TEST_F(PoolsTest, AnInstanceIsCreatedOnceAndPlacedBeforeItIsEnabled) {
-    Ref<SceneObject> a = effects.Spawn("Spark", {1, 2, 3}, Quaternion::Euler(0, 0, 90), nullptr, Vector3{5, 5, 1});
+    Ref<SceneObject> a =
+        effects.Spawn("Spark", {1, 2, 3}, Quaternion::Euler(0, 0, 90), nullptr, Vector3{5, 5, 1});
     ASSERT_TRUE(a);
     EXPECT_EQ(P(a)->positionAtEnable, (Vector3{1, 2, 3}));
     EXPECT_EQ(P(a)->scaleAtEnable, (Vector3{5, 5, 1}));
@@ -101,7 +102,8 @@ TEST_F(PoolsTest, AnInstanceIsCreatedOnceAndPlacedBeforeItIsEnabled) {
     EXPECT_EQ(P(b)->enables, 2);
     EXPECT_EQ(P(b)->destroys, 0);
     EXPECT_EQ(P(b)->positionAtEnable, (Vector3{4, 0, 0}));
-    EXPECT_EQ(P(b)->scaleAtEnable, (Vector3{2, 2, 1})) << "no scale given: the template's own, not the last one";
+    EXPECT_EQ(P(b)->scaleAtEnable, (Vector3{2, 2, 1}))
+        << "no scale given: the template's own, not the last one";
 
     Ref<SceneObject> c = effects.Spawn("Spark");
     EXPECT_NE(c.Get(), b.Get()) << "a spawned instance is never handed out twice";
@@ -194,7 +196,8 @@ TEST_F(PoolsTest, ParentIsUsedWhileSpawnedAndTheDeadAreForgotten) {
     EXPECT_EQ(a->transform.Parent(), &chunk->transform);
     EXPECT_EQ(a->transform.LocalPosition(), (Vector3{2, 0, 0}));
     effects.Despawn(a.Get());
-    EXPECT_NE(a->transform.Parent(), &chunk->transform) << "back under the pool, safe from the chunk's unload";
+    EXPECT_NE(a->transform.Parent(), &chunk->transform)
+        << "back under the pool, safe from the chunk's unload";
 
     Ref<SceneObject> b = effects.Spawn("Spark", {}, Quaternion::identity(), &chunk->transform);
     world.Destroy(chunk);

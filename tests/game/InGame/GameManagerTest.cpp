@@ -63,7 +63,8 @@ public:
         Tovek::Events::EventManager::RemoveListener(this, &RunListener::EventReset);
     }
     void GameOverSeen() {
-        Journal().push_back(std::string("OnGameOver gameOver=") + (GameManager::Instance()->gameOver ? "1" : "0"));
+        Journal().push_back(std::string("OnGameOver gameOver=") +
+                            (GameManager::Instance()->gameOver ? "1" : "0"));
     }
     void RestartRequestSeen() { Journal().push_back("OnGameRestartRequest"); }
     void ResetSeen() {
@@ -185,7 +186,8 @@ TEST_F(GameManagerTest, StartGiftIsGivenOnceAndOnlyToAnEmptyWallet) {
         NewWorld();
         MakeHub();
         EXPECT_EQ(Wallet::Stars(), c.starsAfter) << c.offeredBefore << " " << c.starsBefore;
-        EXPECT_EQ(PlayerPrefs::GetBool("SGO", false), c.offeredAfter) << c.offeredBefore << " " << c.starsBefore;
+        EXPECT_EQ(PlayerPrefs::GetBool("SGO", false), c.offeredAfter)
+            << c.offeredBefore << " " << c.starsBefore;
     }
     // Given, then spent down to nothing: no second gift.
     PlayerPrefs::DeleteAll();
@@ -404,7 +406,8 @@ TEST_F(GameManagerTest, FullResetPutsTheRunBackInTheEgg) {
     EXPECT_TRUE(ui->ControlsLocked);
     Seconds(3.1f);
     EXPECT_FALSE(ui->ControlsLocked) << "touch input comes back 3 s after the reset";
-    ASSERT_EQ(hub->ChunkLoader()->LoadedChunks(), std::vector<std::string>{"S0"}) << "unloaded, then loaded again";
+    ASSERT_EQ(hub->ChunkLoader()->LoadedChunks(), std::vector<std::string>{"S0"})
+        << "unloaded, then loaded again";
     EXPECT_NE(world->Find("TutorialChunk"), nullptr);
 }
 

@@ -21,7 +21,8 @@ Teleconnector& ChunkLoader::NewTeleconnector(engine::Vector2) {
 
 void ChunkLoader::LoadStartChunk(bool) {
     bool tutorial = false;
-    if (_gameManager && _gameManager->tutorialManager) tutorial = _gameManager->tutorialManager->MustPlayIntroTutorial;
+    if (_gameManager && _gameManager->tutorialManager)
+        tutorial = _gameManager->tutorialManager->MustPlayIntroTutorial;
     std::string scene = tutorial ? "S0" : "S" + std::to_string(engine::Random::Range(1, 7));
     engine::World* world = engine::World::Current();
     if (!world || !world->scenes().SceneExists(scene)) return;
@@ -37,8 +38,10 @@ void ChunkLoader::UnloadChunks(engine::SceneObject* exceptChunk) {
         if (const engine::Scene* s = world->scenes().FindByHandle(exceptChunk->sceneHandle())) kept = s->name;
     std::vector<std::string> remaining;
     for (const std::string& name : loaded_) {
-        if (!kept.empty() && name == kept) remaining.push_back(name);
-        else world->scenes().UnloadSceneAsync(name);
+        if (!kept.empty() && name == kept)
+            remaining.push_back(name);
+        else
+            world->scenes().UnloadSceneAsync(name);
     }
     loaded_.swap(remaining);
 }
