@@ -228,6 +228,7 @@ std::unique_ptr<Texture> Graphics::CreateTexture(int w, int h, const uint8_t* rg
         return nullptr;
     }
     std::unique_ptr<Texture> tex(new Texture());
+    tex->owner_ = token_;
     tex->texture_ = t;
     tex->width_ = w;
     tex->height_ = h;
@@ -262,6 +263,7 @@ std::unique_ptr<Texture> Graphics::CreateTexture(SDL_Surface* surface) {
         return nullptr;
     }
     std::unique_ptr<Texture> tex(new Texture());
+    tex->owner_ = token_;
     tex->texture_ = t;
     tex->width_ = surface->w;
     tex->height_ = surface->h;
@@ -284,6 +286,7 @@ std::unique_ptr<Texture> Graphics::CreateRenderTexture(int w, int h) {
         return nullptr;
     }
     std::unique_ptr<Texture> tex(new Texture());
+    tex->owner_ = token_;
     tex->texture_ = t;
     tex->width_ = w;
     tex->height_ = h;

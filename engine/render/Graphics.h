@@ -74,6 +74,9 @@ public:
     // The SDL renderer behind a window target (debug overlays draw through it); null offscreen.
     SDL_Renderer* sdl() const { return renderer_; }
     bool isSoftware() const { return renderer_ == nullptr; }
+    // Expires when this Graphics is destroyed: lets texture caches tell a live target from a new one at
+    // the same address.
+    std::weak_ptr<const char> token() const { return token_; }
 
     // Pixel size of what is drawn into now: the bound render texture, else the output.
     int width() const;
@@ -133,7 +136,8 @@ private:
 
     SDL_Renderer* renderer_ = nullptr;  // null: software rasterisation into output_
     SoftSurface output_;
-    std::shared_ptr<SoftRasterizer> soft_;  // shared with its textures' weak handles
+    std::shared_ptr<SoftRasterizer> soft_;
+    std::shared_ptr<const char> token_ = std::make_shared<const char>('g');  // shared with its textures' weak handles
     BlendMode blend_ = BlendMode::Alpha;
     Texture* target_ = nullptr;
     std::vector<IntRect> clips_;

@@ -17,15 +17,16 @@ RenderTexture::~RenderTexture() {
 }
 
 Texture* RenderTexture::TextureOn(Graphics& g) {
-    if (graphics_ != &g || !texture_) {
+    if (graphics_ != &g || !texture_ || token_.expired()) {
         texture_ = g.CreateRenderTexture(width_, height_);
         graphics_ = texture_ ? &g : nullptr;
+        token_ = g.token();
     }
     return texture_.get();
 }
 
 bool RenderTexture::ReadPixels(Image& out, bool withAlpha, IntRect rect) {
-    if (!graphics_ || !texture_) {
+    if (!graphics_ || !texture_ || token_.expired()) {
         Log::Error("RenderTexture: nothing was rendered into it yet");
         return false;
     }

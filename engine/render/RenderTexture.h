@@ -34,6 +34,7 @@ private:
     int width_;
     int height_;
     Graphics* graphics_ = nullptr;
+    std::weak_ptr<const char> token_;
     std::unique_ptr<Texture> texture_;
 };
 

@@ -7,7 +7,7 @@
 namespace engine {
 
 Texture::~Texture() {
-    if (texture_) SDL_DestroyTexture(texture_);
+    if (texture_ && !owner_.expired()) SDL_DestroyTexture(texture_);
     if (auto r = rasterizer_.lock()) r->Flush();
 }
 
