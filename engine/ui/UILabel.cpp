@@ -114,10 +114,17 @@ bool UILabel::NeedsLayout(float k) {
     return (widthMatters && width() != layoutW_) || (heightMatters && height() != layoutH_);
 }
 
-void UILabel::ProcessText() {
+void UILabel::ProcessText() { Process(CurrentScale()); }
+
+float UILabel::CurrentScale() const {
     UIRoot* r = root();
     float k = r ? r->pixelsPerUnit() : 0.0f;
-    Process(k > 0.0f ? k : 1.0f);
+    return k > 0.0f ? k : 1.0f;
+}
+
+void UILabel::EnsureLayout() {
+    float k = CurrentScale();
+    if (NeedsLayout(k)) Process(k);
 }
 
 void UILabel::Process(float k) {
@@ -193,17 +200,17 @@ void UILabel::Prepare(float pixelsPerUnit) {
 }
 
 Vector2 UILabel::printedSize() {
-    if (textDirty_ || layoutK_ <= 0.0f) ProcessText();
+    EnsureLayout();
     return {layout_.width() / layoutK_, layout_.height() / layoutK_};
 }
 
 int UILabel::finalFontSize() {
-    if (textDirty_ || layoutK_ <= 0.0f) ProcessText();
+    EnsureLayout();
     return static_cast<int>(std::lround(finalPixelSize_ / layoutK_));
 }
 
 int UILabel::lineCount() {
-    if (textDirty_ || layoutK_ <= 0.0f) ProcessText();
+    EnsureLayout();
     return static_cast<int>(layout_.lines().size());
 }
 

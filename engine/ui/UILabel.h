@@ -60,6 +60,7 @@ public:
     Vector2 printedSize();
     int finalFontSize();
     int lineCount();
+    // The last layout (current after ProcessText, printedSize or a frame).
     const UITextLayout& layout() const { return layout_; }
     float layoutPixelsPerUnit() const { return layoutK_; }
 
@@ -76,6 +77,8 @@ protected:
 private:
     void MarkText() { textDirty_ = true; }
     bool NeedsLayout(float k);
+    float CurrentScale() const;
+    void EnsureLayout();
     void Process(float k);
 
     std::string text_;
