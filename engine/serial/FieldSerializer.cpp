@@ -30,20 +30,6 @@ void Reader::Issue(const Path& at, std::string_view problem) const {
     report->issues.push_back(std::move(line));
 }
 
-std::string KindName(const SerialJson& j) {
-    switch (j.type()) {
-        case SerialJson::value_t::null: return "null";
-        case SerialJson::value_t::boolean: return "a bool";
-        case SerialJson::value_t::number_integer:
-        case SerialJson::value_t::number_unsigned: return "an integer";
-        case SerialJson::value_t::number_float: return "a fractional number";
-        case SerialJson::value_t::string: return "a string";
-        case SerialJson::value_t::array: return "an array";
-        case SerialJson::value_t::object: return "an object";
-        default: return "something else";
-    }
-}
-
 // The float's shortest decimal form as a double: written as "0.1" rather than "0.10000000149011612",
 // and read back as exactly the same float.
 double FloatForJson(float f) {
@@ -53,13 +39,32 @@ double FloatForJson(float f) {
     return std::strtod(buf, nullptr);
 }
 
-bool ParseObject(std::string_view text, SerialJson& out, std::string* error) {
+void AppendString(std::string_view s, std::string& out) {
+    // Printable ASCII needs escaping only for quotes and backslashes; anything else (control characters,
+    // UTF-8, invalid bytes) is left to the library's writer so that both writers always agree.
+    for (unsigned char c : s) {
+        if (c < 0x20 || c >= 0x7F) {
+            out += SerialJson(std::string(s)).dump(-1, ' ', false, SerialJson::error_handler_t::replace);
+            return;
+        }
+    }
+    out += '"';
+    for (char c : s) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    out += '"';
+}
+
+void AppendNumber(double d, std::string& out) { out += SerialJson(d).dump(); }
+
+bool ParseObject(std::string_view text, ReadJson& out, std::string* error) {
     // The JSON reader stops at a zero byte as if the text ended there; what follows would go unseen.
     if (text.find('\0') != std::string_view::npos) {
         if (error) *error = "not valid JSON (a zero byte)";
         return false;
     }
-    SerialJson j = SerialJson::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    ReadJson j = ReadJson::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
     if (j.is_discarded()) {
         if (error) *error = text.empty() ? "empty text" : "not valid JSON";
         return false;

@@ -1,4 +1,5 @@
 #pragma once
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -76,8 +77,24 @@ struct Reader {
     void Issue(const Path& at, std::string_view problem) const;
 };
 
-std::string KindName(const SerialJson& j);
+template <typename J>
+std::string KindName(const J& j) {
+    switch (j.type()) {
+        case J::value_t::null: return "null";
+        case J::value_t::boolean: return "a bool";
+        case J::value_t::number_integer:
+        case J::value_t::number_unsigned: return "an integer";
+        case J::value_t::number_float: return "a fractional number";
+        case J::value_t::string: return "a string";
+        case J::value_t::array: return "an array";
+        case J::value_t::object: return "an object";
+        default: return "something else";
+    }
+}
 double FloatForJson(float f);
+// JSON text appended exactly as the JSON library's compact writer would write the same value.
+void AppendString(std::string_view s, std::string& out);
+void AppendNumber(double d, std::string& out);
 
 template <typename T, typename = void>
 struct Codec;
@@ -85,9 +102,11 @@ struct Codec;
 template <>
 struct Codec<bool> {
     static void Write(bool v, SerialJson& out) { out = v; }
-    static bool Read(const SerialJson& j, bool& v, const Reader&, const Path&, std::string& why) {
+    static void Append(bool v, std::string& out) { out += v ? "true" : "false"; }
+    template <typename J>
+    static bool Read(const J& j, bool& v, const Reader&, const Path&, std::string& why) {
         if (!j.is_boolean()) return why = "expected true or false", false;
-        v = j.get<bool>();
+        v = j.template get<bool>();
         return true;
     }
 };
@@ -101,15 +120,21 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
             out = static_cast<uint64_t>(v);
         }
     }
-    static bool Read(const SerialJson& j, T& v, const Reader&, const Path&, std::string& why) {
+    static void Append(T v, std::string& out) {
+        char buf[24];
+        auto r = std::to_chars(buf, buf + sizeof buf, v);
+        out.append(buf, r.ptr);
+    }
+    template <typename J>
+    static bool Read(const J& j, T& v, const Reader&, const Path&, std::string& why) {
         if (j.is_number_unsigned()) {
-            uint64_t u = j.get<uint64_t>();
+            uint64_t u = j.template get<uint64_t>();
             if (u > static_cast<uint64_t>(std::numeric_limits<T>::max())) return why = "integer out of range", false;
             v = static_cast<T>(u);
             return true;
         }
         if (j.is_number_integer()) {
-            int64_t s = j.get<int64_t>();
+            int64_t s = j.template get<int64_t>();
             if constexpr (std::is_unsigned_v<T>) {
                 if (s < 0) return why = "integer out of range", false;
                 if (static_cast<uint64_t>(s) > static_cast<uint64_t>(std::numeric_limits<T>::max()))
@@ -131,7 +156,9 @@ template <typename T>
 struct Codec<T, std::enable_if_t<std::is_enum_v<T>>> {
     using U = std::underlying_type_t<T>;
     static void Write(T v, SerialJson& out) { Codec<U>::Write(static_cast<U>(v), out); }
-    static bool Read(const SerialJson& j, T& v, const Reader& r, const Path& p, std::string& why) {
+    static void Append(T v, std::string& out) { Codec<U>::Append(static_cast<U>(v), out); }
+    template <typename J>
+    static bool Read(const J& j, T& v, const Reader& r, const Path& p, std::string& why) {
         U u{};
         if (!Codec<U>::Read(j, u, r, p, why)) return false;
         v = static_cast<T>(u);
@@ -148,9 +175,13 @@ struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
             out = static_cast<double>(v);
         }
     }
-    static bool Read(const SerialJson& j, T& v, const Reader&, const Path&, std::string& why) {
+    static void Append(T v, std::string& out) {
+        AppendNumber(std::is_same_v<T, float> ? FloatForJson(static_cast<float>(v)) : static_cast<double>(v), out);
+    }
+    template <typename J>
+    static bool Read(const J& j, T& v, const Reader&, const Path&, std::string& why) {
         if (!j.is_number()) return why = "expected a number", false;
-        double d = j.get<double>();
+        double d = j.template get<double>();
         if constexpr (std::is_same_v<T, float>) {
             if (!(std::abs(d) < 0x1.ffffffp+127)) return why = "number out of range", false;
         }
@@ -162,9 +193,11 @@ struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
 template <>
 struct Codec<std::string> {
     static void Write(const std::string& v, SerialJson& out) { out = v; }
-    static bool Read(const SerialJson& j, std::string& v, const Reader&, const Path&, std::string& why) {
+    static void Append(const std::string& v, std::string& out) { AppendString(v, out); }
+    template <typename J>
+    static bool Read(const J& j, std::string& v, const Reader&, const Path&, std::string& why) {
         if (!j.is_string()) return why = "expected a string", false;
-        v = j.get_ref<const std::string&>();
+        v = j.template get_ref<const std::string&>();
         return true;
     }
 };
@@ -180,12 +213,21 @@ struct Codec<std::vector<T>> {
             Codec<T>::Write(item, arr.back());
         }
     }
-    static bool Read(const SerialJson& j, std::vector<T>& v, const Reader& r, const Path& p, std::string& why) {
+    static void Append(const std::vector<T>& v, std::string& out) {
+        out += '[';
+        for (size_t i = 0; i < v.size(); ++i) {
+            if (i) out += ',';
+            Codec<T>::Append(v[i], out);
+        }
+        out += ']';
+    }
+    template <typename J>
+    static bool Read(const J& j, std::vector<T>& v, const Reader& r, const Path& p, std::string& why) {
         if (!j.is_array()) return why = "expected an array", false;
         std::vector<T> items;
         items.reserve(j.size());
         size_t i = 0;
-        for (const SerialJson& e : j) {
+        for (const J& e : j) {
             Path at{&p, nullptr, i++};
             if (e.is_null()) {
                 r.Issue(at, "null entry dropped");
@@ -218,7 +260,18 @@ struct Codec<T> {
             },
             T::SerialFields());
     }
-    static bool Read(const SerialJson& j, T& v, const Reader& r, const Path& p, std::string& why) {
+    static void Append(const T& v, std::string& out) {
+        out += '{';
+        bool first = true;
+        std::apply(
+            [&](const auto&... f) {
+                (..., AppendField(v.*(f.member), f.name, first, out));
+            },
+            T::SerialFields());
+        out += '}';
+    }
+    template <typename J>
+    static bool Read(const J& j, T& v, const Reader& r, const Path& p, std::string& why) {
         if (!j.is_object()) return why = "expected an object", false;
         std::apply([&](const auto&... f) { (..., ReadField(j, v.*(f.member), f.name, r, p)); }, T::SerialFields());
         return true;
@@ -226,7 +279,15 @@ struct Codec<T> {
 
 private:
     template <typename M>
-    static void ReadField(const SerialJson& obj, M& member, const char* name, const Reader& r, const Path& p) {
+    static void AppendField(const M& value, const char* name, bool& first, std::string& out) {
+        if (!first) out += ',';
+        first = false;
+        AppendString(name, out);
+        out += ':';
+        Codec<M>::Append(value, out);
+    }
+    template <typename M, typename J>
+    static void ReadField(const J& obj, M& member, const char* name, const Reader& r, const Path& p) {
         auto it = obj.find(name);
         if (it == obj.end() || it->is_null()) return;
         Path at{&p, name, 0};
@@ -240,7 +301,9 @@ private:
     }
 };
 
-bool ParseObject(std::string_view text, SerialJson& out, std::string* error);
+// Reading goes through the unordered document, which is quicker to build; key order does not matter there.
+using ReadJson = nlohmann::json;
+bool ParseObject(std::string_view text, ReadJson& out, std::string* error);
 
 }  // namespace serial_detail
 
@@ -256,12 +319,16 @@ public:
     // Compact text (no blanks, no line breaks) unless an indent is given (for logs).
     template <SerialRecord T>
     static std::string ToText(const T& record, int indent = -1) {
-        return ToJson(record).dump(indent, ' ', false, SerialJson::error_handler_t::replace);
+        if (indent >= 0) return ToJson(record).dump(indent, ' ', false, SerialJson::error_handler_t::replace);
+        std::string out;
+        out.reserve(256);
+        serial_detail::Codec<T>::Append(record, out);
+        return out;
     }
 
     // Reads the fields of `j` (an object) onto `record`. Never fails as a whole; see the rules above.
-    template <SerialRecord T>
-    static void FromJson(const SerialJson& j, T& record, SerialReport* report = nullptr) {
+    template <SerialRecord T, typename J>
+    static void FromJson(const J& j, T& record, SerialReport* report = nullptr) {
         serial_detail::Reader r{report};
         serial_detail::Path root;
         std::string why;
@@ -273,7 +340,7 @@ public:
     template <SerialRecord T>
     static bool FromText(std::string_view text, T& record, std::string* error = nullptr,
                          SerialReport* report = nullptr) {
-        SerialJson j;
+        serial_detail::ReadJson j;
         if (!serial_detail::ParseObject(text, j, error)) return false;
         FromJson(j, record, report);
         return true;

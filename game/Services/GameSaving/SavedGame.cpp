@@ -44,17 +44,20 @@ size_t Lookup(std::optional<Index>& index, const List& list, std::string_view ke
 std::string_view NameOf(const SavedAbility& a) { return a.Name; }
 std::string_view UIDOf(const SavedKohatora& k) { return k.UID; }
 
+// The sets below hold views of strings already moved to their kept list, which was reserved up front so
+// that they never move again.
 void DropEmptyAndRepeatedNames(std::vector<std::string>& list, const char* field, std::vector<std::string>& repairs) {
-    std::unordered_set<std::string> seen;
+    std::unordered_set<std::string_view> seen;
     std::vector<std::string> kept;
     kept.reserve(list.size());
     for (std::string& name : list) {
         if (name.empty()) {
             repairs.push_back(std::string(field) + ": dropped an empty name");
-        } else if (!seen.insert(name).second) {
+        } else if (seen.contains(name)) {
             repairs.push_back(std::string(field) + ": dropped a repeated \"" + name + "\"");
         } else {
             kept.push_back(std::move(name));
+            seen.insert(kept.back());
         }
     }
     list = std::move(kept);
@@ -264,15 +267,16 @@ std::vector<std::string> SavedGame::Sanitize() {
     // A repeated ability keeps the best of its entries, so no level or symbiont is lost.
     std::vector<SavedAbility> abilities;
     abilities.reserve(Abilities.size());
-    std::unordered_map<std::string, size_t> abilityAt;
+    std::unordered_map<std::string_view, size_t> abilityAt;
     for (SavedAbility& a : Abilities) {
         if (a.Name.empty()) {
             repairs.push_back("Abilities: dropped an ability without a name");
             continue;
         }
-        auto [it, added] = abilityAt.emplace(a.Name, abilities.size());
-        if (added) {
+        auto it = abilityAt.find(a.Name);
+        if (it == abilityAt.end()) {
             abilities.push_back(std::move(a));
+            abilityAt.emplace(abilities.back().Name, abilities.size() - 1);
             continue;
         }
         SavedAbility& kept = abilities[it->second];
@@ -285,14 +289,15 @@ std::vector<std::string> SavedGame::Sanitize() {
 
     std::vector<SavedKohatora> pieces;
     pieces.reserve(Kohatoras.size());
-    std::unordered_set<std::string> uids;
+    std::unordered_set<std::string_view> uids;
     std::vector<size_t> withoutUID;
     for (SavedKohatora& k : Kohatoras) {
         if (k.UID.empty()) {
             withoutUID.push_back(pieces.size());
             pieces.push_back(std::move(k));
-        } else if (uids.insert(k.UID).second) {
+        } else if (!uids.contains(k.UID)) {
             pieces.push_back(std::move(k));
+            uids.insert(pieces.back().UID);
         } else {
             repairs.push_back("Kohatoras: dropped a second piece " + k.UID);
         }

@@ -80,6 +80,18 @@ TEST(FieldSerializer, WritesFieldsInDeclarationOrderCompactly) {
               R"("main":{"id":5,"label":"m"},"items":[{"id":1,"label":"x"},{"id":2,"label":""}]})");
 }
 
+TEST(FieldSerializer, CompactTextMatchesTheJsonLibrarysWriter) {
+    Sample s = Full();
+    s.names = {std::string("nul\0byte", 8), "\x01\x1f\x7f", "bad utf-8 \xff\xc3", "tab\t", "\xF0\x9F\x90\x99"};
+    for (float f : {0.0f, -0.0f, 1.0f, 1e-7f, 3.4028235e38f, 123456789.0f, 0.3f}) {
+        s.ratio = f;
+        s.precise = static_cast<double>(f) / 3.0;
+        EXPECT_EQ(FieldSerializer::ToText(s), FieldSerializer::ToJson(s).dump(-1, ' ', false,
+                                                                               engine::SerialJson::error_handler_t::replace));
+    }
+    EXPECT_EQ(FieldSerializer::ToText(Sample{}, 2), FieldSerializer::ToJson(Sample{}).dump(2));
+}
+
 TEST(FieldSerializer, RoundTripsExactly) {
     for (const Sample& original : {Sample{}, Full()}) {
         std::string text = FieldSerializer::ToText(original);
