@@ -14,6 +14,7 @@
 #include "engine/core/StateSnapshot.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/RenderSystem.h"
 
 namespace fs = std::filesystem;
 using engine::Log;
@@ -39,15 +40,14 @@ std::string FirstScene(const std::string& requested) {
 }  // namespace
 
 struct GameApp::Platform {
-    SDL_Window* window = nullptr;
     bool sdlVideo = false;
+    engine::RenderTarget* target = nullptr;
 };
 
 GameApp::GameApp(CommandLine options) : opt_(std::move(options)), platform_(std::make_unique<Platform>()) {}
 
 GameApp::~GameApp() {
     world_.reset();
-    if (platform_->window) SDL_DestroyWindow(platform_->window);
     if (platform_->sdlVideo) SDL_Quit();
 }
 
@@ -89,15 +89,26 @@ bool GameApp::SetUpPlatform() {
         SDL_free(loc);
     }
     engine::Screen::SetSize(kDefaultWidth, kDefaultHeight);
-    if (!opt_.headless) {
-        platform_->window = SDL_CreateWindow("Deeplume", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth / 2,
-                                             kDefaultHeight / 2, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (!platform_->window) {
-            std::fprintf(stderr, "deeplume: cannot open a window (%s).\nRun with --headless to play without one.\n",
-                         SDL_GetError());
+    return true;
+}
+
+bool GameApp::SetUpRendering() {
+    auto& render = world_->System<engine::RenderSystem>();
+    if (opt_.headless) {
+        platform_->target = render.CreateOffscreenTarget(kDefaultWidth, kDefaultHeight);
+    } else {
+        engine::RenderTarget::WindowOptions w;
+        // Half the phone's pixel size fits a desktop screen; the game scales to whatever the window is.
+        w.width = kDefaultWidth / 2;
+        w.height = kDefaultHeight / 2;
+        platform_->target = render.CreateWindowTarget(w);
+        if (!platform_->target) {
+            std::fprintf(stderr, "deeplume: cannot open a window.\nRun with --headless to play without one.\n");
             return false;
         }
     }
+    if (!platform_->target) return false;
+    engine::Screen::SetSize(platform_->target->width(), platform_->target->height());
     return true;
 }
 
@@ -126,6 +137,7 @@ void GameApp::Loop() {
             dt = std::chrono::duration<float>(now - last).count();
             last = now;
         }
+        if (platform_->target) engine::Screen::SetSize(platform_->target->width(), platform_->target->height());
         world_->Step(dt);
         ++frame;
     }
@@ -147,6 +159,10 @@ void GameApp::WriteState() {
 
 void GameApp::Shutdown() {
     WriteState();
+    if (!opt_.captureFile.empty()) {
+        if (!world_->System<engine::RenderSystem>().CaptureToPng(opt_.captureFile))
+            Log::Error("deeplume: the capture " + opt_.captureFile + " could not be written");
+    }
     world_->ApplicationQuit();
     // Whatever the player did since the last save is kept.
     engine::PlayerPrefs::Save();
@@ -158,6 +174,7 @@ int GameApp::Run() {
     engine::Random::InitState(opt_.seedGiven ? opt_.seed
                                              : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     world_ = std::make_unique<engine::World>();
+    if (!SetUpRendering()) return 2;
     LoadFirstScene();
     Loop();
     Shutdown();

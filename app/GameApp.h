@@ -20,6 +20,7 @@ public:
 private:
     bool SetUpFolders();
     bool SetUpPlatform();
+    bool SetUpRendering();
     void LoadFirstScene();
     void Loop();
     void Shutdown();
