@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -112,6 +113,13 @@ bool GameApp::SetUpRendering() {
     return true;
 }
 
+void GameApp::SetUpAudio() {
+    auto& audio = world_->System<engine::AudioSystem>();
+    // The sounds are made at build time next to the executable.
+    audio.SetSoundFolder(DEEPLUME_SOUND_DIR);
+    audio.Open(opt_.headless);
+}
+
 void GameApp::LoadFirstScene() {
     std::string first = FirstScene(opt_.scene);
     if (first == "Placeholder" && !engine::Resources::Exists("scenes/Placeholder.json")) {
@@ -175,6 +183,7 @@ int GameApp::Run() {
                                              : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     world_ = std::make_unique<engine::World>();
     if (!SetUpRendering()) return 2;
+    SetUpAudio();
     LoadFirstScene();
     Loop();
     Shutdown();

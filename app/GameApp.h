@@ -21,6 +21,7 @@ private:
     bool SetUpFolders();
     bool SetUpPlatform();
     bool SetUpRendering();
+    void SetUpAudio();
     void LoadFirstScene();
     void Loop();
     void Shutdown();
