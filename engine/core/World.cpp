@@ -40,9 +40,10 @@ World* World::Current() { return g_current; }
 World& World::Get() { return *g_current; }
 
 void World::AddSystem(std::type_index t, std::unique_ptr<WorldSystem> s) {
+    // A system created during a pass joins at the end of the list; it is put in order before the next frame,
+    // so no pass ever walks a list that is being re-sorted.
     orderedSystems_.push_back(s.get());
-    std::stable_sort(orderedSystems_.begin(), orderedSystems_.end(),
-                     [](WorldSystem* a, WorldSystem* b) { return a->Order() < b->Order(); });
+    systemsUnsorted_ = true;
     systems_.emplace(t, std::move(s));
 }
 
@@ -418,8 +419,13 @@ void World::Step(float unscaledDelta) {
     time.realtime += unscaledDelta;
     double frameEnd = time.time + time.deltaTime;
 
+    if (systemsUnsorted_) {
+        std::stable_sort(orderedSystems_.begin(), orderedSystems_.end(),
+                         [](WorldSystem* a, WorldSystem* b) { return a->Order() < b->Order(); });
+        systemsUnsorted_ = false;
+    }
     scenes_->Update();
-    for (WorldSystem* s : orderedSystems_) s->EarlyUpdate();
+    ForEachSystem([](WorldSystem& s) { s.EarlyUpdate(); });
 
     // As many fixed steps as the scaled time needs; none at time scale 0.
     while (time.fixedTime + time.fixedDeltaTime <= frameEnd + 1e-9) {
@@ -427,9 +433,9 @@ void World::Step(float unscaledDelta) {
         time.fixedTime += time.fixedDeltaTime;
         time.time = time.fixedTime;
         time.fixedStepCount++;
-        for (WorldSystem* s : orderedSystems_) s->BeforeFixedUpdate();
+        ForEachSystem([](WorldSystem& s) { s.BeforeFixedUpdate(); });
         RunList(FixedList);
-        for (WorldSystem* s : orderedSystems_) s->FixedStep(time.fixedDeltaTime);
+        ForEachSystem([this](WorldSystem& s) { s.FixedStep(time.fixedDeltaTime); });
         routines_->TickFixed();
         time.inFixedStep = false;
     }
@@ -439,17 +445,17 @@ void World::Step(float unscaledDelta) {
     RunList(UpdateList);
     routines_->TickFrame();
     RunList(LateList);
-    for (WorldSystem* s : orderedSystems_) s->AfterLateUpdate();
-    for (WorldSystem* s : orderedSystems_) s->Audio();
-    for (WorldSystem* s : orderedSystems_) s->Render();
+    ForEachSystem([](WorldSystem& s) { s.AfterLateUpdate(); });
+    ForEachSystem([](WorldSystem& s) { s.Audio(); });
+    ForEachSystem([](WorldSystem& s) { s.Render(); });
     FlushDestroyed();
-    for (WorldSystem* s : orderedSystems_) s->EndOfFrame();
+    ForEachSystem([](WorldSystem& s) { s.EndOfFrame(); });
 }
 
 void World::SetApplicationPaused(bool paused) {
     if (paused_ == paused) return;
     paused_ = paused;
-    for (WorldSystem* s : orderedSystems_) s->OnApplicationPause(paused);
+    ForEachSystem([paused](WorldSystem& s) { s.OnApplicationPause(paused); });
     ForEachComponent([paused](Component& c) {
         if (c.isActiveAndEnabled()) c.OnApplicationPause(paused);
     });

@@ -154,6 +154,13 @@ private:
     bool quitting_ = false;
     bool buildSuspended_ = false;
     bool inList_[3] = {false, false, false};
+    bool systemsUnsorted_ = false;
+
+    // Index loop: a system may be created by another one's pass.
+    template <typename F>
+    void ForEachSystem(F&& fn) {
+        for (size_t i = 0; i < orderedSystems_.size(); ++i) fn(*orderedSystems_[i]);
+    }
 };
 
 }  // namespace engine
