@@ -83,8 +83,9 @@ protected:
     Singleton() = default;
     // The cache is cleared here rather than in OnDestroy so that derived types need not chain to it.
     ~Singleton() override {
+        // By handle: the derived part is already gone, so the cache must not be read as a T here.
         std::lock_guard<std::recursive_mutex> guard(Lock());
-        if (Cached().Get() == static_cast<engine::Component*>(this)) Cached().Reset();
+        if (Cached().Handle() == Handle()) Cached().Reset();
     }
 
 private:
