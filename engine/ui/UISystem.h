@@ -55,6 +55,8 @@ public:
     bool IsPointerCaptured(int touchId) const;
     // The topmost widget that takes touches under `pixel`, or nullptr.
     Widget* HitTest(Vector2 pixel);
+    // The same, passing over `exclude` and everything under it (what a dragged object lies on).
+    Widget* HitTestExcluding(Vector2 pixel, const SceneObject* exclude);
     // The pointer whose event is being handled (-1 left, -2 right, -3 middle mouse button; fingers from
     // 0); -1 outside events.
     int currentTouchId() const { return currentTouch_; }
@@ -121,7 +123,6 @@ private:
 
     void Visit(Transform& t, const UIMatrix& parent, const Context& ctx);
     void Emit(int pixelWidth, int pixelHeight);
-    Widget* HitTestExcluding(Vector2 pixel, const SceneObject* exclude);
     UIRoot* RootFor(Vector2 pixel) const;
     UIPointerEvent MakeEvent(const Pointer& p, Vector2 pixel) const;
     Pointer* FindPointer(int id);

@@ -188,9 +188,9 @@ void Widget::RefreshLayout(SceneObject& top) {
 
 UIRoot* Widget::root() const { return gameObject().GetComponentInParent<UIRoot>(); }
 
-UIMatrix Widget::RootMatrix() const {
+UIMatrix Widget::RootMatrixOf(const Transform& from) {
     UIMatrix m;
-    for (const Transform* t = &transform(); t; t = t->Parent()) {
+    for (const Transform* t = &from; t; t = t->Parent()) {
         if (t->gameObject().GetComponent<UIRoot>()) break;
         m = UIMatrix::Local(*t) * m;
     }

@@ -93,7 +93,9 @@ public:
     // The UI root above this widget, or nullptr.
     UIRoot* root() const;
     // This widget's map to the UI root's space (UI units, origin at the screen's centre).
-    UIMatrix RootMatrix() const;
+    UIMatrix RootMatrix() const { return RootMatrixOf(transform()); }
+    // The same for any object under a root (the identity for the root itself).
+    static UIMatrix RootMatrixOf(const Transform& t);
     // A point of the root's space in this widget's local space.
     Vector2 RootToLocal(Vector2 rootPoint) const { return RootMatrix().Inverse().Apply(rootPoint); }
 
