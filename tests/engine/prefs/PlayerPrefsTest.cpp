@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -254,9 +255,13 @@ TEST_F(PlayerPrefsTest, KillDuringSavesLeavesACompleteState) {
     int previous = 0;
     int killedWhileRunning = 0;
     for (int round = 0; round < 40; ++round) {
+        int progress[2];
+        ASSERT_EQ(pipe(progress), 0);
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
+            close(progress[0]);
+            fcntl(progress[1], F_SETFL, O_NONBLOCK);
             engine::Log::SetQuiet(true);
             if (!PlayerPrefs::Open(dir.string())) _exit(2);
             int c = PlayerPrefs::GetInt("counter");
@@ -267,12 +272,24 @@ TEST_F(PlayerPrefsTest, KillDuringSavesLeavesACompleteState) {
                 PlayerPrefs::SetFloat("half", c * 0.5f);
                 PlayerPrefs::SetBool("odd", (c & 1) != 0);
                 if (!PlayerPrefs::Save()) _exit(3);
+                const char saved = 1;
+                if (write(progress[1], &saved, 1) < 0) {
+                }  // the parent only needs the first few
             }
         }
-        usleep(std::uniform_int_distribution<int>(0, 25000)(rng));
+        // Wait for a few completed saves, then kill at a random moment of the saves that follow.
+        close(progress[1]);
+        for (int need = std::uniform_int_distribution<int>(1, 3)(rng); need > 0;) {
+            char buf[8];
+            ssize_t n = read(progress[0], buf, std::min<ssize_t>(need, sizeof buf));
+            ASSERT_GT(n, 0) << "the child stopped before saving";
+            need -= static_cast<int>(n);
+        }
+        usleep(std::uniform_int_distribution<int>(0, 20000)(rng));
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
+        close(progress[0]);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself with " << WEXITSTATUS(status);
         ++killedWhileRunning;
 
@@ -281,7 +298,7 @@ TEST_F(PlayerPrefsTest, KillDuringSavesLeavesACompleteState) {
         EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
         ASSERT_TRUE(DamagedFiles(dir).empty()) << "round " << round;
         int c = PlayerPrefs::GetInt("counter", 0);
-        ASSERT_GE(c, previous) << "a saved state went back in round " << round;
+        ASSERT_GT(c, previous) << "each round completes at least one save, and none goes back";
         if (c > 0) {
             ASSERT_EQ(PlayerPrefs::GetString("blob"), blobFor(c)) << "round " << round;
             ASSERT_EQ(PlayerPrefs::GetFloat("half"), c * 0.5f);
@@ -291,7 +308,6 @@ TEST_F(PlayerPrefsTest, KillDuringSavesLeavesACompleteState) {
         PlayerPrefs::Close();
     }
     EXPECT_EQ(killedWhileRunning, 40);
-    EXPECT_GT(previous, 40) << "the child should have completed many saves";
     ASSERT_TRUE(PlayerPrefs::Open(dir.string()));
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,7 +19,7 @@
 #include "tovek/Debugging/LoggerTovek.h"
 
 namespace Deeplume::Services::GameSaving {
-void PrintTo(const SavedGame& g, std::ostream* os) { *os << g.ToJson(); }
+inline void PrintTo(const SavedGame& g, std::ostream* os) { *os << g.ToJson(); }
 }  // namespace Deeplume::Services::GameSaving
 
 namespace {
@@ -479,9 +480,13 @@ TEST(GameSaverKill, StoredRecordAlwaysReadsBack) {
     std::mt19937 rng(99);
     int previous = 0;
     for (int round = 0; round < 30; ++round) {
+        int progress[2];
+        ASSERT_EQ(pipe(progress), 0);
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
+            close(progress[0]);
+            fcntl(progress[1], F_SETFL, O_NONBLOCK);
             engine::Log::SetQuiet(true);
             if (!PlayerPrefs::Open(dir)) _exit(2);
             engine::World w;
@@ -494,34 +499,40 @@ TEST(GameSaverKill, StoredRecordAlwaysReadsBack) {
                 s->SaveNewKohatoraWithUsage("Sun_2x2", 112090605, "L" + std::to_string(i));
                 if (!s->SaveScore(i)) _exit(3);
                 if (s->UnsavedChanges() != 0) _exit(4);
+                const char saved = 1;
+                if (write(progress[1], &saved, 1) < 0) {
+                }  // the parent only needs the first few
             }
         }
-        usleep(std::uniform_int_distribution<int>(1000, 40000)(rng));
+        // Wait for a few completed saves, then kill at a random moment of the saves that follow.
+        close(progress[1]);
+        for (int need = std::uniform_int_distribution<int>(1, 3)(rng); need > 0;) {
+            char buf[8];
+            ssize_t n = read(progress[0], buf, std::min<ssize_t>(need, sizeof buf));
+            ASSERT_GT(n, 0) << "the child stopped before saving";
+            need -= static_cast<int>(n);
+        }
+        usleep(std::uniform_int_distribution<int>(0, 20000)(rng));
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
+        close(progress[0]);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself with " << WEXITSTATUS(status);
 
         ASSERT_TRUE(PlayerPrefs::Open(dir));
         std::string text = PlayerPrefs::GetString("Autosave_V2");
-        if (text.empty()) {
-            ASSERT_EQ(previous, 0) << "a stored record disappeared in round " << round;
-            PlayerPrefs::Close();
-            continue;
-        }
         SavedGameReadResult r = SavedGame::FromJson(text);
         ASSERT_TRUE(r.record) << r.error;
         EXPECT_TRUE(r.issues.empty());
         EXPECT_TRUE(r.repairs.empty());
         const SavedGame& g = *r.record;
-        ASSERT_GE(g.Highscore, previous);
+        ASSERT_GT(g.Highscore, previous) << "each round completes at least one save, and none goes back";
         ASSERT_EQ(g.DiscoveredLifeforms.size(), static_cast<size_t>(g.Highscore));
         ASSERT_EQ(g.Kohatoras.size(), static_cast<size_t>(g.Highscore));
         for (int i = 1; i <= g.Highscore; ++i) ASSERT_EQ(g.DiscoveredLifeforms[i - 1], "L" + std::to_string(i));
         previous = g.Highscore;
         PlayerPrefs::Close();
     }
-    EXPECT_GT(previous, 30) << "the child should have completed many saves";
     for (auto& e : fs::directory_iterator(dir))
         EXPECT_EQ(e.path().filename().string().find("damaged"), std::string::npos);
     fs::remove_all(dir);

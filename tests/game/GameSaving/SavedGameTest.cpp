@@ -8,7 +8,7 @@
 #include "game/Services/GameSaving/SavedGame.h"
 
 namespace Deeplume::Services::GameSaving {
-void PrintTo(const SavedGame& g, std::ostream* os) { *os << g.ToJson(); }
+inline void PrintTo(const SavedGame& g, std::ostream* os) { *os << g.ToJson(); }
 }  // namespace Deeplume::Services::GameSaving
 
 namespace {
