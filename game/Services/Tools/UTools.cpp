@@ -4,6 +4,11 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/render/ParticleSystem.h"
+
+void UTools::EmitParticles(engine::ParticleSystem* emitter, bool emit) {
+    if (emitter) emitter->SetEmissionEnabled(emit);
+}
 
 std::optional<int> UTools::TryParseFast(std::string_view text) {
     if (text.size() > MaxParseDigits) return std::nullopt;

@@ -9,9 +9,16 @@
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 
+namespace engine {
+class ParticleSystem;
+}
+
 // Small stateless helpers shared by the game's components.
 class UTools {
 public:
+    // Switches an emitter's emission on or off; a missing emitter (null) is left alone.
+    static void EmitParticles(engine::ParticleSystem* emitter, bool emit);
+
     // Squared distance in the game's plane; depth is ignored.
     static float GetSqrDistXY(engine::Vector3 a, engine::Vector3 b) {
         float dx = a.x - b.x, dy = a.y - b.y;

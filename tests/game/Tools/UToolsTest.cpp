@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/Services/Tools/UTools.h"
 
 using engine::Vector2;
@@ -132,4 +133,16 @@ TEST(UTools, SettersChangeOneComponent) {
     t.SetLocalScale({2, 3, 4});
     UTools::setXScale(t, -2);
     EXPECT_EQ(t.LocalScale(), Vector3(-2, 3, 4));
+}
+
+TEST(UTools, EmitParticlesSwitchesEmission) {
+    engine::World world;
+    auto* emitter = world.CreateObject("bubbles")->AddComponent<engine::ParticleSystem>();
+    emitter->Play();
+    UTools::EmitParticles(emitter, false);
+    EXPECT_FALSE(emitter->isEmitting());
+    EXPECT_TRUE(emitter->isPlaying());
+    UTools::EmitParticles(emitter, true);
+    EXPECT_TRUE(emitter->isEmitting());
+    UTools::EmitParticles(nullptr, true);  // a destroyed emitter: nothing happens
 }
