@@ -27,8 +27,8 @@ SavedGame FullRecord() {
     g.Version = 130;
     g.Highscore = 123456;
     g.UnlockedJellyfishes = {"Karuirapa", "Kirimiru", "Mahanaiti", "Manawanui", "Rimakopi"};
-    for (const char* a : {"Antidote", "Antiparasite", "LightBoost", "Magnet", "Shockwave", "SpeedBoost", "Stun",
-                          "Supersense"})
+    for (const char* a : {"Antidote", "Antiparasite", "LightBoost", "Magnet", "Shockwave", "SpeedBoost",
+                          "Stun", "Supersense"})
         g.Abilities.emplace_back(a, 4, 0);
     g.UsableAbilitySlots = 3;
     g.DiscoveredLifeforms = lifeforms;
@@ -63,7 +63,8 @@ void BM_SavedGameRead(benchmark::State& state) {
     const std::string text = FullRecord().ToJson();
     for (auto _ : state) {
         SavedGameReadResult r = SavedGame::FromJson(text);
-        if (!r.record || !r.issues.empty() || !r.repairs.empty()) state.SkipWithError("the record did not read back");
+        if (!r.record || !r.issues.empty() || !r.repairs.empty())
+            state.SkipWithError("the record did not read back");
         benchmark::DoNotOptimize(r);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));

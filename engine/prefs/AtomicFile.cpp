@@ -69,7 +69,9 @@ std::string AtomicFile::FolderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-std::string AtomicFile::TemporaryPathFor(const std::string& path) { return path + ".tmp"; }
+std::string AtomicFile::TemporaryPathFor(const std::string& path) {
+    return path + ".tmp";
+}
 
 bool AtomicFile::Exists(const std::string& path) {
     struct stat st;

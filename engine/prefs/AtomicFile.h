@@ -12,7 +12,8 @@ public:
     enum class ReadResult { Ok, Missing, TooLarge, Failed };
 
     // Reads the whole file into `out`. Files over `maxBytes` are not read.
-    static ReadResult Read(const std::string& path, std::string& out, size_t maxBytes, std::string* error = nullptr);
+    static ReadResult Read(const std::string& path, std::string& out, size_t maxBytes,
+                           std::string* error = nullptr);
 
     // Replaces `path` with `data`. Returns true only once the new content and its name are on disk; on
     // failure the old file is left as it was and `error` says why.

@@ -46,8 +46,10 @@ Store& S() {
 
 Value FromJson(const nlohmann::json& j) {
     switch (j.type()) {
-        case nlohmann::json::value_t::boolean: return j.get<bool>();
-        case nlohmann::json::value_t::string: return j.get<std::string>();
+        case nlohmann::json::value_t::boolean:
+            return j.get<bool>();
+        case nlohmann::json::value_t::string:
+            return j.get<std::string>();
         case nlohmann::json::value_t::number_integer: {
             int64_t v = j.get<int64_t>();
             if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
@@ -65,7 +67,8 @@ Value FromJson(const nlohmann::json& j) {
             if (std::fabs(d) < 0x1.ffffffp+127) return static_cast<float>(d);
             return j;
         }
-        default: return j;
+        default:
+            return j;
     }
 }
 
@@ -135,9 +138,10 @@ void Load(Store& s) {
     for (auto& [key, value] : root.items()) {
         Value v = FromJson(value);
         if (std::holds_alternative<nlohmann::json>(v))
-            Log::Warningf("PlayerPrefs: the value of \"{0}\" is not a bool, int, float or string; it is kept as "
-                          "it is.",
-                          key);
+            Log::Warningf(
+                "PlayerPrefs: the value of \"{0}\" is not a bool, int, float or string; it is kept as "
+                "it is.",
+                key);
         s.values.insert_or_assign(key, std::move(v));
     }
 }
@@ -219,7 +223,9 @@ std::string PlayerPrefs::FilePath() {
     return s.path;
 }
 
-int PlayerPrefs::GetInt(std::string_view key, int defaultValue) { return GetTyped<int>(key).value_or(defaultValue); }
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
+    return GetTyped<int>(key).value_or(defaultValue);
+}
 float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
     return GetTyped<float>(key).value_or(defaultValue);
 }
@@ -231,9 +237,15 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaul
     return v ? std::move(*v) : std::string(defaultValue);
 }
 
-void PlayerPrefs::SetInt(std::string_view key, int value) { Put(key, value); }
-void PlayerPrefs::SetBool(std::string_view key, bool value) { Put(key, value); }
-void PlayerPrefs::SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
+void PlayerPrefs::SetInt(std::string_view key, int value) {
+    Put(key, value);
+}
+void PlayerPrefs::SetBool(std::string_view key, bool value) {
+    Put(key, value);
+}
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+    Put(key, std::string(value));
+}
 void PlayerPrefs::SetFloat(std::string_view key, float value) {
     if (!std::isfinite(value)) {
         Log::Warningf("PlayerPrefs: refused to store a non-finite float under \"{0}\".", key);

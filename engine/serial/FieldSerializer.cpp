@@ -56,7 +56,9 @@ void AppendString(std::string_view s, std::string& out) {
     out += '"';
 }
 
-void AppendNumber(double d, std::string& out) { out += SerialJson(d).dump(); }
+void AppendNumber(double d, std::string& out) {
+    out += SerialJson(d).dump();
+}
 
 bool ParseObject(std::string_view text, ReadJson& out, std::string* error) {
     // The JSON reader stops at a zero byte as if the text ended there; what follows would go unseen.

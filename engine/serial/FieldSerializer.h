@@ -52,7 +52,9 @@ constexpr std::tuple<F...> Fields(F... fields) {
 }
 
 template <typename T>
-concept SerialRecord = requires { T::SerialFields(); };
+concept SerialRecord = requires {
+    T::SerialFields();
+};
 
 // What a read had to leave out, one line per problem, each naming the field by its path
 // ("Abilities[2].Level: expected an integer, found a string").
@@ -80,15 +82,23 @@ struct Reader {
 template <typename J>
 std::string KindName(const J& j) {
     switch (j.type()) {
-        case J::value_t::null: return "null";
-        case J::value_t::boolean: return "a bool";
+        case J::value_t::null:
+            return "null";
+        case J::value_t::boolean:
+            return "a bool";
         case J::value_t::number_integer:
-        case J::value_t::number_unsigned: return "an integer";
-        case J::value_t::number_float: return "a fractional number";
-        case J::value_t::string: return "a string";
-        case J::value_t::array: return "an array";
-        case J::value_t::object: return "an object";
-        default: return "something else";
+        case J::value_t::number_unsigned:
+            return "an integer";
+        case J::value_t::number_float:
+            return "a fractional number";
+        case J::value_t::string:
+            return "a string";
+        case J::value_t::array:
+            return "an array";
+        case J::value_t::object:
+            return "an object";
+        default:
+            return "something else";
     }
 }
 double FloatForJson(float f);
@@ -129,7 +139,8 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
     static bool Read(const J& j, T& v, const Reader&, const Path&, std::string& why) {
         if (j.is_number_unsigned()) {
             uint64_t u = j.template get<uint64_t>();
-            if (u > static_cast<uint64_t>(std::numeric_limits<T>::max())) return why = "integer out of range", false;
+            if (u > static_cast<uint64_t>(std::numeric_limits<T>::max()))
+                return why = "integer out of range", false;
             v = static_cast<T>(u);
             return true;
         }
@@ -176,7 +187,8 @@ struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
         }
     }
     static void Append(T v, std::string& out) {
-        AppendNumber(std::is_same_v<T, float> ? FloatForJson(static_cast<float>(v)) : static_cast<double>(v), out);
+        AppendNumber(std::is_same_v<T, float> ? FloatForJson(static_cast<float>(v)) : static_cast<double>(v),
+                     out);
     }
     template <typename J>
     static bool Read(const J& j, T& v, const Reader&, const Path&, std::string& why) {
@@ -263,17 +275,15 @@ struct Codec<T> {
     static void Append(const T& v, std::string& out) {
         out += '{';
         bool first = true;
-        std::apply(
-            [&](const auto&... f) {
-                (..., AppendField(v.*(f.member), f.name, first, out));
-            },
-            T::SerialFields());
+        std::apply([&](const auto&... f) { (..., AppendField(v.*(f.member), f.name, first, out)); },
+                   T::SerialFields());
         out += '}';
     }
     template <typename J>
     static bool Read(const J& j, T& v, const Reader& r, const Path& p, std::string& why) {
         if (!j.is_object()) return why = "expected an object", false;
-        std::apply([&](const auto&... f) { (..., ReadField(j, v.*(f.member), f.name, r, p)); }, T::SerialFields());
+        std::apply([&](const auto&... f) { (..., ReadField(j, v.*(f.member), f.name, r, p)); },
+                   T::SerialFields());
         return true;
     }
 

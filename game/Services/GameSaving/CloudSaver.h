@@ -12,7 +12,8 @@ class SavedGame;
 // uninitialised and every operation does nothing, as on any platform that has no cloud.
 class CloudSaver {
 public:
-    CloudSaver(GameSaver& gameSaver, const GameDatabase* gameDatabase, bool deleteObsoleteCloudData, bool debugMode);
+    CloudSaver(GameSaver& gameSaver, const GameDatabase* gameDatabase, bool deleteObsoleteCloudData,
+               bool debugMode);
 
     // False until the first cloud load has finished.
     bool IsInitialized = false;

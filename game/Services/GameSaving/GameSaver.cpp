@@ -26,7 +26,9 @@ using Tovek::Debugging::LoggerTovek;
 
 namespace {
 
-bool IsPlatform(const char* name) { return engine::Application::platform() == name; }
+bool IsPlatform(const char* name) {
+    return engine::Application::platform() == name;
+}
 
 // A file of `folder` whose name starts with `stem` and that holds exactly `text`: a copy kept by an
 // earlier start of the same refused record.
@@ -39,7 +41,8 @@ std::string FindKeptCopy(const std::string& folder, const std::string& stem, con
         std::error_code sizeError;
         if (fs::file_size(p, sizeError) != text.size() || sizeError) continue;
         std::string content;
-        if (engine::AtomicFile::Read(p.string(), content, text.size()) == engine::AtomicFile::ReadResult::Ok &&
+        if (engine::AtomicFile::Read(p.string(), content, text.size()) ==
+                engine::AtomicFile::ReadResult::Ok &&
             content == text)
             return p.string();
     }
@@ -92,13 +95,14 @@ void GameSaver::Start() {
     if (enableCloudSaving && engine::Application::isEditor()) enableCloudSaving = false;
     EnsureLoaded();
     if (!(autosaveInterval >= kMinAutosaveInterval)) {
-        Log::Warningf("GameSaver: an autosave interval of {0} s is too short; saving every {1} s.", autosaveInterval,
-                      kMinAutosaveInterval);
+        Log::Warningf("GameSaver: an autosave interval of {0} s is too short; saving every {1} s.",
+                      autosaveInterval, kMinAutosaveInterval);
         autosaveInterval = kMinAutosaveInterval;
     }
     StartRoutine(AutosaveRoutine(), "AutosaveRoutine");
     if (IsPlatform("iOS")) {
-        if (debugMode) LoggerTovek::Log("GameSaver: platform is iOS, initializing CloudSaver on Start().", true);
+        if (debugMode)
+            LoggerTovek::Log("GameSaver: platform is iOS, initializing CloudSaver on Start().", true);
         InitializeCloudSaver();
     }
     ready_ = true;
@@ -108,8 +112,9 @@ void GameSaver::Start() {
 // otherwise wait for as long as the window stays open.
 engine::Routine GameSaver::AutosaveRoutine() {
     if (debugMode)
-        LoggerTovek::Log(engine::Format("GameSaver: autosave routine started, saving every {0} s.", autosaveInterval),
-                         true);
+        LoggerTovek::Log(
+            engine::Format("GameSaver: autosave routine started, saving every {0} s.", autosaveInterval),
+            true);
     const float interval = autosaveInterval;
     for (;;) {
         co_await engine::RealSeconds(interval);
@@ -150,7 +155,8 @@ void GameSaver::EnsureLoaded() {
 void GameSaver::LoadLocalRecord() {
     loaded_ = true;
     if (!PlayerPrefs::HasKey(SaveKey::Autosave_V2)) {
-        if (debugMode) LoggerTovek::Log("GameSaver: no AutosaveV2 key, trying to recover local legacy save data.");
+        if (debugMode)
+            LoggerTovek::Log("GameSaver: no AutosaveV2 key, trying to recover local legacy save data.");
         currentSavedGame_ = LegacySavedGameRecovery::Recover(Database(), deleteLocalLegacySaveData);
         // Written at once so that the conversion runs only once.
         if (!WriteLocalCopy()) unsavedChanges_ = std::max(unsavedChanges_, 1);
@@ -177,7 +183,8 @@ void GameSaver::LoadLocalRecord() {
     }
     for (const std::string& issue : read.issues)
         Log::Warning("GameSaver: a value of the local saved game could not be read: " + issue);
-    for (const std::string& repair : read.repairs) Log::Warning("GameSaver: local saved game corrected: " + repair);
+    for (const std::string& repair : read.repairs)
+        Log::Warning("GameSaver: local saved game corrected: " + repair);
     // What could not be read would be lost at the next write: the text is kept aside first.
     if (!read.issues.empty()) {
         textToKeepAside_ = text;
@@ -193,7 +200,8 @@ void GameSaver::LoadLocalRecord() {
 
 void GameSaver::RefuseLocalRecord(const std::string& storedText, const std::string& reason) {
     Log::Warning(
-        "GameSaver: loaded saved game is null or its version is higher than current app version. Aborting local "
+        "GameSaver: loaded saved game is null or its version is higher than current app version. Aborting "
+        "local "
         "saved game loading.");
     Log::Warningf("GameSaver: the local saved game was refused: {0}.", reason);
     textToKeepAside_ = storedText;
@@ -210,8 +218,9 @@ bool GameSaver::KeepTextAside() {
     std::string folder = PlayerPrefs::DataFolder();
     if (folder.empty()) folder = engine::Application::persistentDataPath();
     if (folder.empty()) {
-        Log::Error("GameSaver: there is no data folder to keep the refused local saved game in; \"Autosave_V2\" "
-                   "is not written.");
+        Log::Error(
+            "GameSaver: there is no data folder to keep the refused local saved game in; \"Autosave_V2\" "
+            "is not written.");
         return false;
     }
     std::string path = FindKeptCopy(folder, asideStem_, *textToKeepAside_);
@@ -219,9 +228,10 @@ bool GameSaver::KeepTextAside() {
         path = engine::AtomicFile::FreeTimestampedPath(folder, asideStem_, ".json");
         std::string error;
         if (!engine::AtomicFile::Write(path, *textToKeepAside_, &error)) {
-            Log::Errorf("GameSaver: the local saved game could not be kept aside ({0}); \"Autosave_V2\" is not "
-                        "written until it is.",
-                        error);
+            Log::Errorf(
+                "GameSaver: the local saved game could not be kept aside ({0}); \"Autosave_V2\" is not "
+                "written until it is.",
+                error);
             return false;
         }
     }
@@ -237,8 +247,9 @@ bool GameSaver::WriteLocalCopy() {
     if (debugMode) LoggerTovek::Log("GameSaver: locally saving " + text);
     PlayerPrefs::SetString(SaveKey::Autosave_V2, text);
     if (!PlayerPrefs::Save()) {
-        Log::Error("GameSaver: the local saved game could not be written to disk; it is tried again at the next "
-                   "autosave.");
+        Log::Error(
+            "GameSaver: the local saved game could not be written to disk; it is tried again at the next "
+            "autosave.");
         return false;
     }
     return true;
@@ -250,10 +261,12 @@ void GameSaver::SaveGame() {
     if (enableCloudSaving) {
         if (!cloudSaver_) {
             LoggerTovek::LogWarning(
-                "GameSaver: CloudSaver is null as we try to save to the cloud (offline?). Skipping cloud save.");
+                "GameSaver: CloudSaver is null as we try to save to the cloud (offline?). Skipping cloud "
+                "save.");
         } else if (!cloudSaver_->IsInitialized) {
             LoggerTovek::LogWarning(
-                "GameSaver: CloudSaver is not initialized as we try to save to the cloud. Skipping cloud save.");
+                "GameSaver: CloudSaver is not initialized as we try to save to the cloud. Skipping cloud "
+                "save.");
         } else {
             cloudSaver_->SaveGameToCloud(currentSavedGame_);
         }
@@ -264,7 +277,8 @@ void GameSaver::SaveGame() {
 
 void GameSaver::SaveChanges() {
     if (unsavedChanges_ <= 0) return;
-    if (debugMode) LoggerTovek::Log(engine::Format("GameSaver: Saving {0} unsaved changes.", unsavedChanges_));
+    if (debugMode)
+        LoggerTovek::Log(engine::Format("GameSaver: Saving {0} unsaved changes.", unsavedChanges_));
     SaveGame();
 }
 
@@ -310,7 +324,8 @@ bool GameSaver::SaveUsableAbilitySlots(int32_t slotCount, bool saveNow) {
     return true;
 }
 
-void GameSaver::SaveAbility(const std::string& abilityName, int32_t level, int32_t symbionts, bool writeSaveFileNow) {
+void GameSaver::SaveAbility(const std::string& abilityName, int32_t level, int32_t symbionts,
+                            bool writeSaveFileNow) {
     if (CurrentSavedGame().SaveAbility(abilityName, level, symbionts)) SaveOrCount(writeSaveFileNow);
 }
 
@@ -339,7 +354,8 @@ void GameSaver::SaveTutorial(const std::string& tutorialName) {
 
 void GameSaver::InitializeCloudSaver() {
     if (!enableCloudSaving) {
-        if (debugMode) LoggerTovek::Log("GameSaver: cloud saving is disabled, aborting CloudSaver initialization.");
+        if (debugMode)
+            LoggerTovek::Log("GameSaver: cloud saving is disabled, aborting CloudSaver initialization.");
         return;
     }
     if (debugMode) LoggerTovek::Log("GameSaver: cloud saving is enabled, initializing CloudSaver.");
@@ -360,7 +376,8 @@ void GameSaver::AppendToCurrentSavedGame(SavedGame* other) {
             if (IsPlatform("Android") && !cloudSaver_->IsInitialized) cloudSaver_->IsInitialized = true;
             cloudSaver_->SaveGameToCloud(current);
         } else {
-            LoggerTovek::LogError("GameSaver: CloudSaver is null as we try to save to the cloud after append.");
+            LoggerTovek::LogError(
+                "GameSaver: CloudSaver is null as we try to save to the cloud after append.");
         }
     }
     OnSavedGameAppended.Invoke();

@@ -80,7 +80,8 @@ public:
     bool SaveUsableAbilitySlots(int32_t slotCount, bool saveNow);
     void SaveAbility(const std::string& abilityName, int32_t level, int32_t symbionts, bool writeSaveFileNow);
     std::string SaveNewKohatora(const std::string& pieceType);
-    std::string SaveNewKohatoraWithUsage(const std::string& pieceType, int32_t usageType, const std::string& usedBy);
+    std::string SaveNewKohatoraWithUsage(const std::string& pieceType, int32_t usageType,
+                                         const std::string& usedBy);
     bool SaveKohatoraUsage(const std::string& uid, int32_t usageType, const std::string& usedBy);
     void SaveTutorial(const std::string& tutorialName);
 

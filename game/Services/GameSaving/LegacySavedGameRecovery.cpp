@@ -2,6 +2,8 @@
 
 namespace Deeplume::Services::GameSaving {
 
-SavedGame LegacySavedGameRecovery::Recover(const GameDatabase*, bool) { return SavedGame(0, {}, {}, {}, 1, {}, {}); }
+SavedGame LegacySavedGameRecovery::Recover(const GameDatabase*, bool) {
+    return SavedGame(0, {}, {}, {}, 1, {}, {});
+}
 
 }  // namespace Deeplume::Services::GameSaving

@@ -17,7 +17,8 @@ public:
     SavedAbility(std::string name, int32_t level, int32_t symbionts);
 
     static constexpr auto SerialFields() {
-        return engine::Fields(engine::Field("Name", &SavedAbility::Name), engine::Field("Level", &SavedAbility::Level),
+        return engine::Fields(engine::Field("Name", &SavedAbility::Name),
+                              engine::Field("Level", &SavedAbility::Level),
                               engine::Field("Symbionts", &SavedAbility::Symbionts));
     }
     bool operator==(const SavedAbility&) const = default;

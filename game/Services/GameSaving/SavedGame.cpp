@@ -26,7 +26,8 @@ size_t Lookup(std::optional<Index>& index, const List& list, std::string_view ke
     auto build = [&] {
         index.emplace();
         index->reserve(list.size());
-        for (size_t i = 0; i < list.size(); ++i) index->emplace(keyOf(list[i]), i);  // the first of a key wins
+        for (size_t i = 0; i < list.size(); ++i)
+            index->emplace(keyOf(list[i]), i);  // the first of a key wins
     };
     if (!index) build();
     auto it = index->find(key);
@@ -41,12 +42,17 @@ size_t Lookup(std::optional<Index>& index, const List& list, std::string_view ke
     return kNone;
 }
 
-std::string_view NameOf(const SavedAbility& a) { return a.Name; }
-std::string_view UIDOf(const SavedKohatora& k) { return k.UID; }
+std::string_view NameOf(const SavedAbility& a) {
+    return a.Name;
+}
+std::string_view UIDOf(const SavedKohatora& k) {
+    return k.UID;
+}
 
 // The sets below hold views of strings already moved to their kept list, which was reserved up front so
 // that they never move again.
-void DropEmptyAndRepeatedNames(std::vector<std::string>& list, const char* field, std::vector<std::string>& repairs) {
+void DropEmptyAndRepeatedNames(std::vector<std::string>& list, const char* field,
+                               std::vector<std::string>& repairs) {
     std::unordered_set<std::string_view> seen;
     std::vector<std::string> kept;
     kept.reserve(list.size());
@@ -80,19 +86,26 @@ SavedGame::SavedGame(int32_t highscore, std::vector<std::string> unlockedJellyfi
 
 bool SavedGame::operator==(const SavedGame& o) const {
     return Version == o.Version && Highscore == o.Highscore && UnlockedJellyfishes == o.UnlockedJellyfishes &&
-           Abilities == o.Abilities && UsableAbilitySlots == o.UsableAbilitySlots && Kohatoras == o.Kohatoras &&
-           DiscoveredLifeforms == o.DiscoveredLifeforms && Alterations == o.Alterations && Tutorials == o.Tutorials &&
-           Other == o.Other;
+           Abilities == o.Abilities && UsableAbilitySlots == o.UsableAbilitySlots &&
+           Kohatoras == o.Kohatoras && DiscoveredLifeforms == o.DiscoveredLifeforms &&
+           Alterations == o.Alterations && Tutorials == o.Tutorials && Other == o.Other;
 }
 
-size_t SavedGame::FindAbility(std::string_view name) const { return Lookup(abilitiesByName, Abilities, name, NameOf); }
-size_t SavedGame::FindKohatora(std::string_view uid) const { return Lookup(kohatorasByID, Kohatoras, uid, UIDOf); }
+size_t SavedGame::FindAbility(std::string_view name) const {
+    return Lookup(abilitiesByName, Abilities, name, NameOf);
+}
+size_t SavedGame::FindKohatora(std::string_view uid) const {
+    return Lookup(kohatorasByID, Kohatoras, uid, UIDOf);
+}
 
 bool SavedGame::IsLifeformDiscovered(std::string_view name) const {
-    return std::find(DiscoveredLifeforms.begin(), DiscoveredLifeforms.end(), name) != DiscoveredLifeforms.end();
+    return std::find(DiscoveredLifeforms.begin(), DiscoveredLifeforms.end(), name) !=
+           DiscoveredLifeforms.end();
 }
 
-bool SavedGame::IsAbilityUnlocked(std::string_view name) const { return FindAbility(name) != kNone; }
+bool SavedGame::IsAbilityUnlocked(std::string_view name) const {
+    return FindAbility(name) != kNone;
+}
 
 SavedKohatora* SavedGame::GetSavedKohatora(std::string_view uid) {
     size_t i = FindKohatora(uid);
@@ -184,8 +197,9 @@ bool SavedGame::SaveKohatoraUsage(std::string_view uid, int32_t usageType, const
     SavedKohatora* piece = GetSavedKohatora(uid);
     if (!piece) {
         engine::Log::Warningf(
-            "SavedGame couldn't find the Kohatora piece UID {0}. Cannot assign usage type {1} nor usage by {2}", uid,
-            usageType, usedBy);
+            "SavedGame couldn't find the Kohatora piece UID {0}. Cannot assign usage type {1} nor usage by "
+            "{2}",
+            uid, usageType, usedBy);
         return false;
     }
     piece->UsedBy = usedBy;
@@ -216,7 +230,8 @@ bool SavedGame::Append(SavedGame& other, const GameDatabase* database, bool debu
         if (debugMode)
             engine::Log::Info("SavedGame: Pre-conflict resolution SavedGame : " + ToJson() +
                               " and savedGameToAppend : " + other.ToJson() + ".");
-        ReplaceKohatoras(SavedKohatoraConflictResolution::ResolveConflicts(*this, other, database, debugMode));
+        ReplaceKohatoras(
+            SavedKohatoraConflictResolution::ResolveConflicts(*this, other, database, debugMode));
         if (debugMode)
             engine::Log::Info("SavedGame: Post-conflict resolution SavedGame : " + ToJson() +
                               " and savedGameToAppend : " + other.ToJson() + ".");
@@ -232,12 +247,15 @@ bool SavedGame::Append(SavedGame& other, const GameDatabase* database, bool debu
     return changed;
 }
 
-std::string SavedGame::ToJson() const { return engine::FieldSerializer::ToText(*this); }
+std::string SavedGame::ToJson() const {
+    return engine::FieldSerializer::ToText(*this);
+}
 
 SavedGameReadResult SavedGame::FromJson(std::string_view text) {
     SavedGameReadResult result;
     if (text.size() > kMaxTextLength) {
-        result.error = engine::Format("the text is {0} bytes long, over the limit of {1}", text.size(), kMaxTextLength);
+        result.error =
+            engine::Format("the text is {0} bytes long, over the limit of {1}", text.size(), kMaxTextLength);
         return result;
     }
     SavedGame record;
@@ -257,7 +275,8 @@ std::vector<std::string> SavedGame::Sanitize() {
     }
     if (UsableAbilitySlots < 0 || UsableAbilitySlots > kMaxUsableAbilitySlots) {
         int32_t clamped = std::clamp(UsableAbilitySlots, 0, kMaxUsableAbilitySlots);
-        repairs.push_back(engine::Format("UsableAbilitySlots: {0} brought to {1}", UsableAbilitySlots, clamped));
+        repairs.push_back(
+            engine::Format("UsableAbilitySlots: {0} brought to {1}", UsableAbilitySlots, clamped));
         UsableAbilitySlots = clamped;
     }
     DropEmptyAndRepeatedNames(UnlockedJellyfishes, "UnlockedJellyfishes", repairs);
@@ -307,8 +326,10 @@ std::vector<std::string> SavedGame::Sanitize() {
     for (size_t i : withoutUID) {
         Kohatoras[i].UID = FreshUID(Kohatoras[i].Type);
         kohatorasByID.reset();
-        repairs.push_back("Kohatoras: gave the piece of type \"" + Kohatoras[i].Type + "\" without an identifier the "
-                          "identifier " + Kohatoras[i].UID);
+        repairs.push_back("Kohatoras: gave the piece of type \"" + Kohatoras[i].Type +
+                          "\" without an identifier the "
+                          "identifier " +
+                          Kohatoras[i].UID);
     }
     return repairs;
 }

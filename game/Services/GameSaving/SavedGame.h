@@ -38,9 +38,10 @@ public:
     // The empty record.
     SavedGame() = default;
     // A record built from legacy data: Version comes from the "SaveGameVersion" preference.
-    SavedGame(int32_t highscore, std::vector<std::string> unlockedJellyfishes, std::vector<SavedKohatora> kohatoras,
-              std::vector<SavedAbility> abilities, int32_t usableAbilitySlots,
-              std::vector<std::string> discoveredLifeforms, std::vector<std::string> tutorials);
+    SavedGame(int32_t highscore, std::vector<std::string> unlockedJellyfishes,
+              std::vector<SavedKohatora> kohatoras, std::vector<SavedAbility> abilities,
+              int32_t usableAbilitySlots, std::vector<std::string> discoveredLifeforms,
+              std::vector<std::string> tutorials);
 
     bool IsLifeformDiscovered(std::string_view name) const;
     bool IsAbilityUnlocked(std::string_view name) const;
@@ -57,7 +58,8 @@ public:
     bool SaveAbility(const std::string& name, int32_t level, int32_t symbionts);
     // Add a new piece with a fresh UID and return that UID.
     std::string SaveNewKohatora(const std::string& pieceType);
-    std::string SaveNewKohatoraWithUsage(const std::string& pieceType, int32_t usageType, const std::string& usedBy);
+    std::string SaveNewKohatoraWithUsage(const std::string& pieceType, int32_t usageType,
+                                         const std::string& usedBy);
     bool SaveKohatoraUsage(std::string_view uid, int32_t usageType, const std::string& usedBy);
     // Merges `other` into this record; `other` changes only through the Kohatora conflict resolution.
     bool Append(SavedGame& other, const GameDatabase* database, bool debugMode);
@@ -80,14 +82,15 @@ public:
 
     static constexpr auto SerialFields() {
         using S = SavedGame;
-        return engine::Fields(engine::Field("Version", &S::Version), engine::Field("Highscore", &S::Highscore),
+        return engine::Fields(engine::Field("Version", &S::Version),
+                              engine::Field("Highscore", &S::Highscore),
                               engine::Field("UnlockedJellyfishes", &S::UnlockedJellyfishes),
                               engine::Field("Abilities", &S::Abilities),
                               engine::Field("UsableAbilitySlots", &S::UsableAbilitySlots),
                               engine::Field("Kohatoras", &S::Kohatoras),
                               engine::Field("DiscoveredLifeforms", &S::DiscoveredLifeforms),
-                              engine::Field("Alterations", &S::Alterations), engine::Field("Tutorials", &S::Tutorials),
-                              engine::Field("Other", &S::Other));
+                              engine::Field("Alterations", &S::Alterations),
+                              engine::Field("Tutorials", &S::Tutorials), engine::Field("Other", &S::Other));
     }
 
     // Equality of the stored fields.

@@ -25,7 +25,8 @@ public:
     std::string ToString() const;
 
     static constexpr auto SerialFields() {
-        return engine::Fields(engine::Field("UID", &SavedKohatora::UID), engine::Field("Type", &SavedKohatora::Type),
+        return engine::Fields(engine::Field("UID", &SavedKohatora::UID),
+                              engine::Field("Type", &SavedKohatora::Type),
                               engine::Field("UsageType", &SavedKohatora::UsageType),
                               engine::Field("UseDate", &SavedKohatora::UseDate),
                               engine::Field("UsedBy", &SavedKohatora::UsedBy));

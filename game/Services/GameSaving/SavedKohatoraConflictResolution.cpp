@@ -6,8 +6,9 @@
 
 namespace Deeplume::Services::GameSaving {
 
-std::vector<SavedKohatora> SavedKohatoraConflictResolution::ResolveConflicts(SavedGame& first, SavedGame& second,
-                                                                            const GameDatabase*, bool) {
+std::vector<SavedKohatora> SavedKohatoraConflictResolution::ResolveConflicts(SavedGame& first,
+                                                                             SavedGame& second,
+                                                                             const GameDatabase*, bool) {
     std::vector<SavedKohatora> result;
     result.reserve(first.Kohatoras.size() + second.Kohatoras.size());
     std::unordered_set<std::string> kept;

@@ -62,11 +62,21 @@ protected:
 };
 
 TEST_F(PlayerPrefsTest, EveryTypeSurvivesSaveAndReload) {
-    const std::vector<int> ints = {0, 1, -1, 999, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
-    const std::vector<float> floats = {0.0f, 1.0f, 0.1f, -2.5e-8f, 1e20f, 0.75f, std::numeric_limits<float>::max(),
+    const std::vector<int> ints = {
+        0, 1, -1, 999, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
+    const std::vector<float> floats = {0.0f,
+                                       1.0f,
+                                       0.1f,
+                                       -2.5e-8f,
+                                       1e20f,
+                                       0.75f,
+                                       std::numeric_limits<float>::max(),
                                        std::numeric_limits<float>::denorm_min()};
-    const std::vector<std::string> strings = {"", "plain", "quote \" backslash \\ newline \n tab \t",
-                                              "\xC3\xA9toiles \xE6\xB5\xB7", std::string(100000, 'x'),
+    const std::vector<std::string> strings = {"",
+                                              "plain",
+                                              "quote \" backslash \\ newline \n tab \t",
+                                              "\xC3\xA9toiles \xE6\xB5\xB7",
+                                              std::string(100000, 'x'),
                                               R"({"Version":120,"Highscore":3})"};
     for (size_t i = 0; i < ints.size(); ++i) PlayerPrefs::SetInt("i" + std::to_string(i), ints[i]);
     for (size_t i = 0; i < floats.size(); ++i) PlayerPrefs::SetFloat("f" + std::to_string(i), floats[i]);
@@ -77,7 +87,8 @@ TEST_F(PlayerPrefsTest, EveryTypeSurvivesSaveAndReload) {
     EXPECT_FALSE(PlayerPrefs::HasUnsavedChanges());
     Reopen();
 
-    for (size_t i = 0; i < ints.size(); ++i) EXPECT_EQ(PlayerPrefs::GetInt("i" + std::to_string(i), 7), ints[i]);
+    for (size_t i = 0; i < ints.size(); ++i)
+        EXPECT_EQ(PlayerPrefs::GetInt("i" + std::to_string(i), 7), ints[i]);
     for (size_t i = 0; i < floats.size(); ++i)
         EXPECT_EQ(PlayerPrefs::GetFloat("f" + std::to_string(i), 7.0f), floats[i]) << "float " << i;
     for (size_t i = 0; i < strings.size(); ++i)
@@ -140,11 +151,11 @@ TEST_F(PlayerPrefsTest, NonFiniteFloatIsRefused) {
 
 TEST_F(PlayerPrefsTest, DamagedFileIsSetAsideAndNeverOverwritten) {
     const std::vector<std::string> damaged = {
-        "",                               // an empty file
-        "{\"Stars\": 12, \"Pearls\":",    // cut off mid-write
-        "\x01\x02garbage\xff",            // not text at all
-        "[1, 2, 3]",                      // JSON, but not an object
-        "{\"a\": 1} trailing",            // trailing garbage
+        "",                             // an empty file
+        "{\"Stars\": 12, \"Pearls\":",  // cut off mid-write
+        "\x01\x02garbage\xff",          // not text at all
+        "[1, 2, 3]",                    // JSON, but not an object
+        "{\"a\": 1} trailing",          // trailing garbage
     };
     for (const std::string& content : damaged) {
         SCOPED_TRACE(content);
@@ -186,7 +197,8 @@ TEST_F(PlayerPrefsTest, SecondDamagedFileGetsItsOwnName) {
 
 TEST_F(PlayerPrefsTest, ValuesOfOtherKindsAreKeptAsTheyWere) {
     PlayerPrefs::Close();
-    WriteFile(file(), R"({"nothing": null, "list": [1, "two"], "big": 5000000000, "small": 3, "far": 1e300})");
+    WriteFile(file(),
+              R"({"nothing": null, "list": [1, "two"], "big": 5000000000, "small": 3, "far": 1e300})");
     ASSERT_TRUE(PlayerPrefs::Open(dir.string()));
     EXPECT_EQ(PlayerPrefs::GetInt("big", -1), -1);
     EXPECT_EQ(PlayerPrefs::GetFloat("far", -1.0f), -1.0f);

@@ -38,10 +38,10 @@ struct Sample {
         return engine::Fields(engine::Field("flag", &Sample::flag), engine::Field("tiny", &Sample::tiny),
                               engine::Field("count", &Sample::count), engine::Field("date", &Sample::date),
                               engine::Field("big", &Sample::big), engine::Field("ratio", &Sample::ratio),
-                              engine::Field("precise", &Sample::precise), engine::Field("name", &Sample::name),
-                              engine::Field("kind", &Sample::kind), engine::Field("names", &Sample::names),
-                              engine::Field("dates", &Sample::dates), engine::Field("main", &Sample::main),
-                              engine::Field("items", &Sample::items));
+                              engine::Field("precise", &Sample::precise),
+                              engine::Field("name", &Sample::name), engine::Field("kind", &Sample::kind),
+                              engine::Field("names", &Sample::names), engine::Field("dates", &Sample::dates),
+                              engine::Field("main", &Sample::main), engine::Field("items", &Sample::items));
     }
     bool operator==(const Sample&) const = default;
 };
@@ -62,7 +62,8 @@ Sample Full() {
     s.name = "quote\" slash\\ \xE6\xB5\xB7 \n";
     s.kind = Kind::B;
     s.names = {"a", "", "a"};
-    s.dates = {std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min(), 133500000000000001LL};
+    s.dates = {std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min(),
+               133500000000000001LL};
     s.main = {5, "m"};
     s.items = {{1, "x"}, {2, ""}};
     return s;
@@ -82,12 +83,14 @@ TEST(FieldSerializer, WritesFieldsInDeclarationOrderCompactly) {
 
 TEST(FieldSerializer, CompactTextMatchesTheJsonLibrarysWriter) {
     Sample s = Full();
-    s.names = {std::string("nul\0byte", 8), "\x01\x1f\x7f", "bad utf-8 \xff\xc3", "tab\t", "\xF0\x9F\x90\x99"};
+    s.names = {std::string("nul\0byte", 8), "\x01\x1f\x7f", "bad utf-8 \xff\xc3", "tab\t",
+               "\xF0\x9F\x90\x99"};
     for (float f : {0.0f, -0.0f, 1.0f, 1e-7f, 3.4028235e38f, 123456789.0f, 0.3f}) {
         s.ratio = f;
         s.precise = static_cast<double>(f) / 3.0;
-        EXPECT_EQ(FieldSerializer::ToText(s), FieldSerializer::ToJson(s).dump(-1, ' ', false,
-                                                                               engine::SerialJson::error_handler_t::replace));
+        EXPECT_EQ(
+            FieldSerializer::ToText(s),
+            FieldSerializer::ToJson(s).dump(-1, ' ', false, engine::SerialJson::error_handler_t::replace));
     }
     EXPECT_EQ(FieldSerializer::ToText(Sample{}, 2), FieldSerializer::ToJson(Sample{}).dump(2));
 }
@@ -118,10 +121,16 @@ TEST(FieldSerializer, ReadsForgivingly) {
     const std::vector<ReadCase> cases = {
         {"empty object", "{}", [](Sample&) {}, {}},
         {"blanks around", " \n\t{\"count\": 4 }\r\n", [](Sample& s) { s.count = 4; }, {}},
-        {"unknown keys ignored", R"({"zzz":1,"name":"n","Name":"other","deep":)" + deep + "}",
-         [](Sample& s) { s.name = "n"; }, {}},
-        {"nulls keep the value", R"({"count":null,"names":null,"main":null,"name":null})", [](Sample&) {}, {}},
-        {"exact 64-bit values", R"({"date":-9223372036854775808,"big":18446744073709551615,"dates":[1,-1]})",
+        {"unknown keys ignored",
+         R"({"zzz":1,"name":"n","Name":"other","deep":)" + deep + "}",
+         [](Sample& s) { s.name = "n"; },
+         {}},
+        {"nulls keep the value",
+         R"({"count":null,"names":null,"main":null,"name":null})",
+         [](Sample&) {},
+         {}},
+        {"exact 64-bit values",
+         R"({"date":-9223372036854775808,"big":18446744073709551615,"dates":[1,-1]})",
          [](Sample& s) {
              s.date = std::numeric_limits<int64_t>::min();
              s.big = std::numeric_limits<uint64_t>::max();
@@ -135,27 +144,35 @@ TEST(FieldSerializer, ReadsForgivingly) {
           "ratio: expected a number", "name: expected a string",
           "kind: expected an integer, found a fractional number", "names: expected an array",
           "main: expected an object"}},
-        {"out of range integers", R"({"tiny":128,"count":2147483648,"date":9223372036854775808,"big":-1})",
+        {"out of range integers",
+         R"({"tiny":128,"count":2147483648,"date":9223372036854775808,"big":-1})",
          [](Sample&) {},
          {"tiny: integer out of range", "count: integer out of range", "date: integer out of range",
           "big: integer out of range"}},
-        {"fraction for an integer", R"({"count":5.0,"date":1.335e17})", [](Sample&) {},
+        {"fraction for an integer",
+         R"({"count":5.0,"date":1.335e17})",
+         [](Sample&) {},
          {"count: expected an integer", "date: expected an integer"}},
-        {"integer for a float", R"({"ratio":2,"precise":-3})",
+        {"integer for a float",
+         R"({"ratio":2,"precise":-3})",
          [](Sample& s) {
              s.ratio = 2.0f;
              s.precise = -3.0;
          },
          {}},
         {"float out of range", R"({"ratio":1e39})", [](Sample&) {}, {"ratio: number out of range"}},
-        {"bad list entries dropped", R"({"names":["a",1,null,"b"],"dates":[1,"2",3]})",
+        {"bad list entries dropped",
+         R"({"names":["a",1,null,"b"],"dates":[1,"2",3]})",
          [](Sample& s) {
              s.names = {"a", "b"};
              s.dates = {1, 3};
          },
          {"names[1]: expected a string", "names[2]: null entry dropped", "dates[1]: expected an integer"}},
-        {"nested records", R"({"items":[{"id":1},"x",{"id":"y","label":"l"},{"label":null,"extra":[]}]})",
-         [](Sample& s) { s.items = {{1, "none"}, {0, "l"}, {0, "none"}}; },
+        {"nested records",
+         R"({"items":[{"id":1},"x",{"id":"y","label":"l"},{"label":null,"extra":[]}]})",
+         [](Sample& s) {
+             s.items = {{1, "none"}, {0, "l"}, {0, "none"}};
+         },
          {"items[1]: expected an object", "items[2].id: expected an integer"}},
     };
     for (const ReadCase& c : cases) {
@@ -175,8 +192,18 @@ TEST(FieldSerializer, ReadsForgivingly) {
 
 TEST(FieldSerializer, RefusesTextThatIsNotOneObject) {
     const std::vector<std::string> refused = {
-        "", "   ", "{", R"({"count":1} trailing)", R"({"count":1}{"count":2})", "[1,2]", "\"text\"", "null",
-        "12", "{\"count\":1,}", std::string("{\"count\":1}\0", 12), "\xEF\xBB\xBF\xFF{}",
+        "",
+        "   ",
+        "{",
+        R"({"count":1} trailing)",
+        R"({"count":1}{"count":2})",
+        "[1,2]",
+        "\"text\"",
+        "null",
+        "12",
+        "{\"count\":1,}",
+        std::string("{\"count\":1}\0", 12),
+        "\xEF\xBB\xBF\xFF{}",
     };
     for (const std::string& text : refused) {
         SCOPED_TRACE(text);

@@ -19,7 +19,9 @@
 #include "tovek/Debugging/LoggerTovek.h"
 
 namespace Deeplume::Services::GameSaving {
-inline void PrintTo(const SavedGame& g, std::ostream* os) { *os << g.ToJson(); }
+inline void PrintTo(const SavedGame& g, std::ostream* os) {
+    *os << g.ToJson();
+}
 }  // namespace Deeplume::Services::GameSaving
 
 namespace {
@@ -41,8 +43,8 @@ std::string ReadFile(const fs::path& p) {
 }
 
 std::string RecordText(int version, const std::string& extra = "") {
-    return "{\"Version\":" + std::to_string(version) + ",\"Highscore\":77,\"DiscoveredLifeforms\":[\"Heru\"]" + extra +
-           "}";
+    return "{\"Version\":" + std::to_string(version) +
+           ",\"Highscore\":77,\"DiscoveredLifeforms\":[\"Heru\"]" + extra + "}";
 }
 
 class GameSaverTest : public ::testing::Test {
@@ -157,7 +159,8 @@ TEST_F(GameSaverTest, RefusedRecordIsKeptAsideBeforeAnythingReplacesIt) {
     };
     const std::vector<Case> cases = {
         {"newer app's record", [&] { StoreLocalText(RecordText(140)); }, RecordText(140)},
-        {"unreadable text", [&] { StoreLocalText("{\"Version\":130,\"Highsc"); }, "{\"Version\":130,\"Highsc"},
+        {"unreadable text", [&] { StoreLocalText("{\"Version\":130,\"Highsc"); },
+         "{\"Version\":130,\"Highsc"},
         {"oversize text", [&] { StoreLocalText(oversize); }, oversize},
         {"not a text",
          [&] {
@@ -176,8 +179,9 @@ TEST_F(GameSaverTest, RefusedRecordIsKeptAsideBeforeAnythingReplacesIt) {
 
         LogCapture log;
         GameSaver* saver = StartService();
-        EXPECT_TRUE(log.Contains("GameSaver: loaded saved game is null or its version is higher than current app "
-                                 "version. Aborting local saved game loading."));
+        EXPECT_TRUE(
+            log.Contains("GameSaver: loaded saved game is null or its version is higher than current app "
+                         "version. Aborting local saved game loading."));
         EXPECT_EQ(saver->CurrentSavedGame(), [] {
             SavedGame g;
             g.Version = kAppVersion;
@@ -192,7 +196,8 @@ TEST_F(GameSaverTest, RefusedRecordIsKeptAsideBeforeAnythingReplacesIt) {
         EXPECT_EQ(PlayerPrefs::HasKey("Autosave_V2"), true);
         nlohmann::json before = nlohmann::json::parse(storedBefore);
         nlohmann::json after = PrefsOnDisk();
-        EXPECT_EQ(after["Autosave_V2"], before["Autosave_V2"]) << "the stored record is untouched until a save";
+        EXPECT_EQ(after["Autosave_V2"], before["Autosave_V2"])
+            << "the stored record is untouched until a save";
 
         EXPECT_TRUE(saver->SaveScore(5));
         EXPECT_EQ(SavedGame::FromJson(LocalTextOnDisk()).record->Highscore, 5);
@@ -293,10 +298,11 @@ TEST_F(GameSaverTest, OperationsSaveAtOnceOrCountAChange) {
          true, false, 2},
         {"new piece", [&] { return !s->SaveNewKohatora("Sun_2x2").empty(); }, true, true, 0},
         {"new used piece",
-         [&] { return !(usedPiece = s->SaveNewKohatoraWithUsage("Sun_2x2", 110051212, "Kirimiru")).empty(); }, true,
-         false, 1},
+         [&] { return !(usedPiece = s->SaveNewKohatoraWithUsage("Sun_2x2", 110051212, "Kirimiru")).empty(); },
+         true, false, 1},
         {"piece use", [&] { return s->SaveKohatoraUsage(usedPiece, 112090605, "Anahera"); }, true, false, 2},
-        {"unknown piece", [&] { return s->SaveKohatoraUsage("nope", 112090605, "Anahera"); }, false, false, 2},
+        {"unknown piece", [&] { return s->SaveKohatoraUsage("nope", 112090605, "Anahera"); }, false, false,
+         2},
         {"tutorial",
          [&] {
              s->SaveTutorial("Intro");
@@ -529,7 +535,8 @@ TEST(GameSaverKill, StoredRecordAlwaysReadsBack) {
         ASSERT_GT(g.Highscore, previous) << "each round completes at least one save, and none goes back";
         ASSERT_EQ(g.DiscoveredLifeforms.size(), static_cast<size_t>(g.Highscore));
         ASSERT_EQ(g.Kohatoras.size(), static_cast<size_t>(g.Highscore));
-        for (int i = 1; i <= g.Highscore; ++i) ASSERT_EQ(g.DiscoveredLifeforms[i - 1], "L" + std::to_string(i));
+        for (int i = 1; i <= g.Highscore; ++i)
+            ASSERT_EQ(g.DiscoveredLifeforms[i - 1], "L" + std::to_string(i));
         previous = g.Highscore;
         PlayerPrefs::Close();
     }

@@ -8,7 +8,9 @@
 #include "game/Services/GameSaving/SavedGame.h"
 
 namespace Deeplume::Services::GameSaving {
-inline void PrintTo(const SavedGame& g, std::ostream* os) { *os << g.ToJson(); }
+inline void PrintTo(const SavedGame& g, std::ostream* os) {
+    *os << g.ToJson();
+}
 }  // namespace Deeplume::Services::GameSaving
 
 namespace {
@@ -37,7 +39,9 @@ SavedGame Read(std::string_view text) {
     return r.record.value_or(SavedGame());
 }
 
-TEST(SavedGameJson, EmptyRecordWritesTheTenKeysInOrder) { EXPECT_EQ(SavedGame().ToJson(), kEmptyRecord); }
+TEST(SavedGameJson, EmptyRecordWritesTheTenKeysInOrder) {
+    EXPECT_EQ(SavedGame().ToJson(), kEmptyRecord);
+}
 
 TEST(SavedGameJson, OriginalRecordReadsFieldByFieldAndWritesBackByteForByte) {
     SavedGame g = Read(kFullRecord);
@@ -49,8 +53,8 @@ TEST(SavedGameJson, OriginalRecordReadsFieldByFieldAndWritesBackByteForByte) {
     EXPECT_EQ(g.Abilities[1], SavedAbility("Stun", 2, 1));
     EXPECT_EQ(g.UsableAbilitySlots, 3);
     ASSERT_EQ(g.Kohatoras.size(), 2u);
-    EXPECT_EQ(g.Kohatoras[0], SavedKohatora("AnaheraHead_3x1_133497293771234567_42", "AnaheraHead_3x1", 112090605,
-                                            133497293779876543LL, "Anahera"));
+    EXPECT_EQ(g.Kohatoras[0], SavedKohatora("AnaheraHead_3x1_133497293771234567_42", "AnaheraHead_3x1",
+                                            112090605, 133497293779876543LL, "Anahera"));
     EXPECT_EQ(g.Kohatoras[1], SavedKohatora("Sun_2x2_133497293770000001_9998", "Sun_2x2"));
     EXPECT_EQ(g.DiscoveredLifeforms, (std::vector<std::string>{"Heru", "Anahera"}));
     EXPECT_EQ(g.Alterations, (std::vector<std::string>{"A1"}));
@@ -87,14 +91,16 @@ struct ReadCase {
 
 TEST(SavedGameJson, ReadsStoredTexts) {
     const std::vector<ReadCase> cases = {
-        {"missing keys keep the empty record's values", R"({"Highscore":5})", [](SavedGame& g) { g.Highscore = 5; }},
+        {"missing keys keep the empty record's values", R"({"Highscore":5})",
+         [](SavedGame& g) { g.Highscore = 5; }},
         {"unknown keys are ignored",
          R"({"Version":1,"Coins":99,"Abilities":[{"Name":"Magnet","Level":2,"Symbionts":0,"Colour":"red"}]})",
          [](SavedGame& g) {
              g.Version = 1;
              g.Abilities = {SavedAbility("Magnet", 2, 0)};
          }},
-        {"nulls read as missing", R"({"UnlockedJellyfishes":null,"Highscore":null,"Kohatoras":[null,{"UID":"a"}]})",
+        {"nulls read as missing",
+         R"({"UnlockedJellyfishes":null,"Highscore":null,"Kohatoras":[null,{"UID":"a"}]})",
          [](SavedGame& g) { g.Kohatoras = {SavedKohatora("a", "")}; }, 1},
         {"exact 64-bit use date",
          R"({"Kohatoras":[{"UID":"a","Type":"t","UsageType":110051212,"UseDate":9223372036854775807,"UsedBy":"J"}]})",
@@ -102,10 +108,12 @@ TEST(SavedGameJson, ReadsStoredTexts) {
         {"wrong kinds are left out",
          R"({"Highscore":"12","Abilities":{"Name":"Magnet"},"Kohatoras":[{"UID":"a","UseDate":1.335e17}],"Other":[1]})",
          [](SavedGame& g) { g.Kohatoras = {SavedKohatora("a", "")}; }, 4},
-        {"numbers out of range", R"({"Highscore":4294967296,"UsableAbilitySlots":-2147483649})", [](SavedGame&) {}, 2},
+        {"numbers out of range", R"({"Highscore":4294967296,"UsableAbilitySlots":-2147483649})",
+         [](SavedGame&) {}, 2},
         {"negative highscore and too many slots", R"({"Highscore":-5,"UsableAbilitySlots":7})",
          [](SavedGame& g) { g.UsableAbilitySlots = 3; }, 0, 2},
-        {"negative slots", R"({"UsableAbilitySlots":-1})", [](SavedGame& g) { g.UsableAbilitySlots = 0; }, 0, 1},
+        {"negative slots", R"({"UsableAbilitySlots":-1})", [](SavedGame& g) { g.UsableAbilitySlots = 0; }, 0,
+         1},
         {"empty and repeated names",
          R"({"UnlockedJellyfishes":["Kirimiru","","Kirimiru"],"DiscoveredLifeforms":["Heru","Heru"],)"
          R"("Tutorials":["","Intro"],"Alterations":["",""],"Other":["o","o"]})",
@@ -120,12 +128,17 @@ TEST(SavedGameJson, ReadsStoredTexts) {
         {"repeated abilities keep their best",
          R"({"Abilities":[{"Name":"Magnet","Level":3,"Symbionts":0},{"Name":""},)"
          R"({"Name":"Magnet","Level":2,"Symbionts":2},{"Name":"Stun","Level":2}]})",
-         [](SavedGame& g) { g.Abilities = {SavedAbility("Magnet", 3, 2), SavedAbility("Stun", 2, 0)}; }, 0, 2},
+         [](SavedGame& g) {
+             g.Abilities = {SavedAbility("Magnet", 3, 2), SavedAbility("Stun", 2, 0)};
+         },
+         0, 2},
         {"repeated pieces keep the first",
          R"({"Kohatoras":[{"UID":"a","Type":"t","UsageType":110051212,"UseDate":5,"UsedBy":"J"},)"
          R"({"UID":"b","Type":"u"},{"UID":"a","Type":"t"}]})",
-         [](SavedGame& g) { g.Kohatoras = {SavedKohatora("a", "t", 110051212, 5, "J"), SavedKohatora("b", "u")}; }, 0,
-         1},
+         [](SavedGame& g) {
+             g.Kohatoras = {SavedKohatora("a", "t", 110051212, 5, "J"), SavedKohatora("b", "u")};
+         },
+         0, 1},
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -140,7 +153,8 @@ TEST(SavedGameJson, ReadsStoredTexts) {
 }
 
 TEST(SavedGameJson, PieceWithoutIdentifierGetsAFreshOne) {
-    SavedGameReadResult r = SavedGame::FromJson(R"({"Kohatoras":[{"UID":"","Type":"Sun_2x2"},{"Type":"Sun_2x2"}]})");
+    SavedGameReadResult r =
+        SavedGame::FromJson(R"({"Kohatoras":[{"UID":"","Type":"Sun_2x2"},{"Type":"Sun_2x2"}]})");
     ASSERT_TRUE(r.record);
     ASSERT_EQ(r.record->Kohatoras.size(), 2u);
     EXPECT_EQ(r.record->Kohatoras[0].UID.rfind("Sun_2x2_", 0), 0u);
@@ -151,9 +165,9 @@ TEST(SavedGameJson, PieceWithoutIdentifierGetsAFreshOne) {
 
 TEST(SavedGameJson, RefusesWhatIsNotOneRecord) {
     std::string oversize = std::string(kEmptyRecord) + std::string(SavedGame::kMaxTextLength, ' ');
-    for (const std::string& text : {std::string(""), std::string("{\"Version\":1"),
-                                    std::string(kEmptyRecord) + "garbage", std::string(kEmptyRecord) + "}",
-                                    std::string("[]"), std::string("null"), oversize}) {
+    for (const std::string& text :
+         {std::string(""), std::string("{\"Version\":1"), std::string(kEmptyRecord) + "garbage",
+          std::string(kEmptyRecord) + "}", std::string("[]"), std::string("null"), oversize}) {
         SCOPED_TRACE(text.substr(0, 60));
         SavedGameReadResult r = SavedGame::FromJson(text);
         EXPECT_FALSE(r.record.has_value());
@@ -241,16 +255,18 @@ TEST(SavedGame, PieceIdentifiersAndUse) {
         EXPECT_FALSE(g.SaveKohatoraUsage(uid, 112090605, ""));
         EXPECT_TRUE(log.Lines().empty());
         EXPECT_FALSE(g.SaveKohatoraUsage("nope", 112090605, "Anahera"));
-        EXPECT_TRUE(log.Contains(
-            "SavedGame couldn't find the Kohatora piece UID nope. Cannot assign usage type 112090605 nor usage by "
-            "Anahera"));
+        EXPECT_TRUE(
+            log.Contains("SavedGame couldn't find the Kohatora piece UID nope. Cannot assign usage type "
+                         "112090605 nor usage by "
+                         "Anahera"));
     }
     EXPECT_TRUE(g.SaveKohatoraUsage(uid, 112090605, "Anahera"));
     const SavedKohatora* piece = g.GetSavedKohatora(uid);
     EXPECT_EQ(piece->UsedBy, "Anahera");
     EXPECT_GE(piece->UseDate, fileTime);
-    EXPECT_EQ(piece->ToString(), "UID=" + uid + " | type=AnaheraHead_3x1 | usageType=112090605 | usedBy=Anahera, useDate=" +
-                                     std::to_string(piece->UseDate));
+    EXPECT_EQ(piece->ToString(),
+              "UID=" + uid + " | type=AnaheraHead_3x1 | usageType=112090605 | usedBy=Anahera, useDate=" +
+                  std::to_string(piece->UseDate));
     EXPECT_EQ(SavedKohatora("u", "t").ToString(), "UID=u | type=t | usageType=0");
 
     std::string used = g.SaveNewKohatoraWithUsage("Sun_2x2", 110051212, "Kirimiru");
@@ -281,7 +297,8 @@ TEST(SavedGame, FullConstructorTakesTheStoredVersion) {
     engine::PlayerPrefs::Open(tmpl);
     engine::PlayerPrefs::SetInt("SaveGameVersion", 131);
     std::vector<std::string> lifeforms = {"Heru"};
-    SavedGame g(10, {"Kirimiru"}, {SavedKohatora("u", "t")}, {SavedAbility("Magnet", 2, 0)}, 3, lifeforms, {"Intro"});
+    SavedGame g(10, {"Kirimiru"}, {SavedKohatora("u", "t")}, {SavedAbility("Magnet", 2, 0)}, 3, lifeforms,
+                {"Intro"});
     EXPECT_EQ(g.Version, 131);
     EXPECT_EQ(g.Highscore, 10);
     EXPECT_EQ(g.UsableAbilitySlots, 3);
@@ -315,15 +332,17 @@ TEST(SavedGameAppend, MergesProgressAndReportsChanges) {
     theirs.DiscoveredLifeforms = {"Kotiri"};
     theirs.Tutorials = {"Never merged"};
     theirs.Other = {"Never merged"};
-    theirs.Kohatoras = {SavedKohatora("Sun_2x2_133497293770000001_9998", "Sun_2x2"), SavedKohatora("new", "Sun_2x2")};
+    theirs.Kohatoras = {SavedKohatora("Sun_2x2_133497293770000001_9998", "Sun_2x2"),
+                        SavedKohatora("new", "Sun_2x2")};
     SavedGame theirsBefore = theirs;
     EXPECT_TRUE(mine.Append(theirs, nullptr, false));
     EXPECT_EQ(mine.Version, 130);
     EXPECT_EQ(mine.Highscore, 5000);
     EXPECT_EQ(mine.UsableAbilitySlots, 3) << "never lowered";
     EXPECT_EQ(mine.UnlockedJellyfishes, (std::vector<std::string>{"Karuirapa", "Kirimiru", "Rimakopi"}));
-    EXPECT_EQ(mine.Abilities, (std::vector<SavedAbility>{SavedAbility("Magnet", 4, 0), SavedAbility("Stun", 2, 1),
-                                                          SavedAbility("Antidote", 2, 0)}));
+    EXPECT_EQ(mine.Abilities,
+              (std::vector<SavedAbility>{SavedAbility("Magnet", 4, 0), SavedAbility("Stun", 2, 1),
+                                         SavedAbility("Antidote", 2, 0)}));
     EXPECT_EQ(mine.DiscoveredLifeforms, (std::vector<std::string>{"Heru", "Anahera", "Kotiri"}));
     EXPECT_EQ(mine.Tutorials, before.Tutorials);
     EXPECT_EQ(mine.Other, before.Other);
