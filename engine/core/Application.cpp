@@ -10,7 +10,7 @@ struct AppState {
 #ifdef DEEPLUME_VERSION
         DEEPLUME_VERSION;
 #else
-        "1.0.0";
+        "1.3.0";
 #endif
     std::string platform = "Linux";
     std::string identifier = "com.deeplume.game";
