@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -27,7 +28,8 @@ void ShapeRenderer::Reflect(TypeBuilder<ShapeRenderer>& t) {
         .Field("wobbleSpeed", &ShapeRenderer::wobbleSpeed)
         .Field("wobbleSeed", &ShapeRenderer::wobbleSeed)
         .Field("falloff", &ShapeRenderer::falloff)
-        .Field("segments", &ShapeRenderer::segments);
+        .Field("segments", &ShapeRenderer::segments)
+        .Field("lightingDetail", &ShapeRenderer::lightingDetail);
 }
 
 namespace {
@@ -80,7 +82,7 @@ void Triangulate(const std::vector<Vector2>& p, std::vector<int>& work, LocalMes
 
 ShapeRenderer::Params ShapeRenderer::Current(int n) const {
     return {shape, radius, size, cornerRadius, fillColor, coreColor, rimColor, softness, rimWidth, wobble,
-            wobbleSpeed, wobbleSeed, falloff, wobbleLobes, n};
+            wobbleSpeed, wobbleSeed, falloff, wobbleLobes, n, lightingDetail, lit && blendMode != BlendMode::Additive};
 }
 
 void ShapeRenderer::BuildMesh(int n, float time) {
@@ -225,7 +227,9 @@ void ShapeRenderer::BuildPolygon(const std::vector<Vector2>& in) {
     }
     int base = static_cast<int>(mesh_.vertices.size());
     for (int i = 0; i < n; ++i) mesh_.Add(p[i], fillColor);
+    size_t firstIndex = mesh_.indices.size();
     Triangulate(p, scratchIdx_, mesh_, base);
+    if (built_.lit && lightingDetail > 0.0f) Subdivide(firstIndex, lightingDetail);
     for (int i = 0; i < n; ++i) mesh_.rim.push_back({base + i, normals[i]});
     if (rimWidth > 0.0f && rimColor.a > 0.0f) {
         // A band inside the edge, from clear to rimColor, blended over the fill.
@@ -247,6 +251,49 @@ void ShapeRenderer::BuildPolygon(const std::vector<Vector2>& in) {
         mesh_.Add(p[i], edge.WithAlpha(0.0f), normals[i]);
     }
     for (int i = 0; i < n; ++i) mesh_.Quad(base + i, base + (i + 1) % n, fringe + (i + 1) % n, fringe + i);
+}
+
+void ShapeRenderer::Subdivide(size_t firstIndex, float maxEdge) {
+    // Longest-edge bisection, sharing each midpoint between the triangles that split the same edge.
+    // Edges split on one side only leave T-junctions along straight lines, which cannot open visible gaps.
+    std::vector<int> todo(mesh_.indices.begin() + firstIndex, mesh_.indices.end());
+    mesh_.indices.resize(firstIndex);
+    std::unordered_map<uint64_t, int> mids;
+    float max2 = maxEdge * maxEdge;
+    size_t budget = 20000;  // triangles: a huge wall stays drawable, only more coarsely lit
+    while (!todo.empty()) {
+        int c = todo.back();
+        todo.pop_back();
+        int b = todo.back();
+        todo.pop_back();
+        int a = todo.back();
+        todo.pop_back();
+        Vector2 pa = mesh_.vertices[a].p, pb = mesh_.vertices[b].p, pc = mesh_.vertices[c].p;
+        float ab = (pb - pa).SqrMagnitude(), bc = (pc - pb).SqrMagnitude(), ca = (pa - pc).SqrMagnitude();
+        float longest = std::max({ab, bc, ca});
+        if (longest <= max2 || mesh_.indices.size() / 3 + todo.size() / 3 >= budget) {
+            mesh_.Tri(a, b, c);
+            continue;
+        }
+        // Rotate so that the longest edge is (a, b).
+        if (bc == longest) {
+            std::swap(a, b);
+            std::swap(b, c);
+        } else if (ca == longest) {
+            std::swap(a, c);
+            std::swap(b, c);
+        }
+        uint64_t key = a < b ? (uint64_t(uint32_t(a)) << 32) | uint32_t(b) : (uint64_t(uint32_t(b)) << 32) | uint32_t(a);
+        auto it = mids.find(key);
+        int m;
+        if (it != mids.end()) {
+            m = it->second;
+        } else {
+            m = mesh_.Add((mesh_.vertices[a].p + mesh_.vertices[b].p) * 0.5f, mesh_.vertices[a].c);
+            mids.emplace(key, m);
+        }
+        todo.insert(todo.end(), {a, m, c, m, b, c});
+    }
 }
 
 void ShapeRenderer::Draw(RenderContext& ctx) {

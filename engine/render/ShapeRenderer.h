@@ -42,6 +42,9 @@ public:
     float wobbleSeed = 0.0f;
     float falloff = 2.0f;
     int segments = 0;  // outline segments; 0 picks them from the size on screen
+    // Lit polygons and rectangles are split into triangles no longer than this (local units), so that
+    // the per-vertex light shows inside large walls; 0 keeps the outline's own triangles.
+    float lightingDetail = 0.5f;
 
     const LocalMesh& mesh() const { return mesh_; }
     // Rebuilds the mesh now with `segments` (or the given count) at game time `time`.
@@ -57,11 +60,14 @@ private:
         float softness, rimWidth, wobble, wobbleSpeed, wobbleSeed, falloff;
         int wobbleLobes;
         int segments;
+        float lightingDetail;
+        bool lit;
         bool operator==(const Params&) const = default;
     };
     Params Current(int segmentCount) const;
     void BuildRadial(int n, float time);
     void BuildPolygon(const std::vector<Vector2>& outline);
+    void Subdivide(size_t firstIndex, float maxEdge);
 
     LocalMesh mesh_;
     Params built_{};

@@ -436,6 +436,8 @@ void SoftRasterizer::Submit(const SoftSurface& target, const Vertex* vertices, i
         float minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
         if (!(maxX >= cl && minX <= cr && maxY >= ct && minY <= cb)) continue;
         if (!(minX > -1e7f && maxX < 1e7f && minY > -1e7f && maxY < 1e7f)) continue;
+        // min and max pass NaN through unnoticed: test the coordinates themselves.
+        if (!(std::isfinite(a.x + b.x + c.x) && std::isfinite(a.y + b.y + c.y))) continue;
         Tri t;
         t.v[0] = base + static_cast<uint32_t>(i0);
         t.v[1] = base + static_cast<uint32_t>(i1);
