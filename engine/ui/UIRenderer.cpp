@@ -9,9 +9,10 @@ namespace engine {
 UIRenderer::~UIRenderer() = default;
 
 void UIRenderer::Begin(Graphics& g, uint64_t frame) {
-    if (graphics_ != &g) {
+    if (graphics_ != &g || token_.expired()) {
         Release();
         graphics_ = &g;
+        token_ = g.token();
     }
     frame_ = frame;
     uploads_ = 0;
@@ -40,6 +41,7 @@ void UIRenderer::Sweep(uint64_t unusedFrames) {
 void UIRenderer::Release() {
     textures_.clear();
     graphics_ = nullptr;
+    token_.reset();
 }
 
 }  // namespace engine

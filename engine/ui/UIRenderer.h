@@ -37,6 +37,7 @@ private:
         uint64_t lastFrame = 0;
     };
     Graphics* graphics_ = nullptr;
+    std::weak_ptr<const char> token_;  // the target's life: a new target at the same address is another
     uint64_t frame_ = 0;
     int uploads_ = 0;
     std::unordered_map<uint64_t, Entry> textures_;

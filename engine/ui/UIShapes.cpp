@@ -4,13 +4,15 @@
 #include <cmath>
 
 #include "engine/core/Mathf.h"
+#include "engine/render/Atlas.h"
+#include "engine/ui/UISpriteBorders.h"
 
 namespace engine {
 
 namespace {
 // Fills every pixel from a signed distance in pixels (negative inside), one pixel of soft edge.
 template <typename F>
-UIAtlas::Painter FromDistance(F sdf) {
+UIShapes::Painter FromDistance(F sdf) {
     return [sdf](int w, int h, uint8_t* rgba) {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
@@ -50,7 +52,7 @@ float PolygonDistance(Vector2 p, const std::vector<Vector2>& pts) {
 }
 
 // A stroke along a polyline in 0..1 coordinates, `width` pixels wide with round ends.
-UIAtlas::Painter Stroke(std::vector<Vector2> pts, float width) {
+UIShapes::Painter Stroke(std::vector<Vector2> pts, float width) {
     return FromDistance([pts, width](float x, float y, float w, float h) {
         float d = 1e30f;
         for (size_t i = 1; i < pts.size(); ++i)
@@ -60,18 +62,18 @@ UIAtlas::Painter Stroke(std::vector<Vector2> pts, float width) {
 }
 }  // namespace
 
-UIAtlas::Painter UIShapes::Solid() {
+UIShapes::Painter UIShapes::Solid() {
     return [](int w, int h, uint8_t* rgba) { std::fill(rgba, rgba + static_cast<size_t>(w) * h * 4, uint8_t{255}); };
 }
 
-UIAtlas::Painter UIShapes::RoundedRect(float radius) {
+UIShapes::Painter UIShapes::RoundedRect(float radius) {
     return FromDistance([radius](float x, float y, float w, float h) {
         float r = std::min(radius, std::min(w, h) * 0.5f);
         return RoundBox(x, y, w, h, r);
     });
 }
 
-UIAtlas::Painter UIShapes::RoundedRectOutline(float radius, float lineWidth) {
+UIShapes::Painter UIShapes::RoundedRectOutline(float radius, float lineWidth) {
     return FromDistance([radius, lineWidth](float x, float y, float w, float h) {
         float r = std::min(radius, std::min(w, h) * 0.5f);
         float d = RoundBox(x, y, w, h, r);
@@ -79,21 +81,21 @@ UIAtlas::Painter UIShapes::RoundedRectOutline(float radius, float lineWidth) {
     });
 }
 
-UIAtlas::Painter UIShapes::Circle() {
+UIShapes::Painter UIShapes::Circle() {
     return FromDistance([](float x, float y, float w, float h) {
         float r = std::min(w, h) * 0.5f - 1.0f;
         return std::hypot(x - w * 0.5f, y - h * 0.5f) - r;
     });
 }
 
-UIAtlas::Painter UIShapes::Ring(float lineWidth) {
+UIShapes::Painter UIShapes::Ring(float lineWidth) {
     return FromDistance([lineWidth](float x, float y, float w, float h) {
         float r = std::min(w, h) * 0.5f - 1.0f - lineWidth * 0.5f;
         return std::fabs(std::hypot(x - w * 0.5f, y - h * 0.5f) - r) - lineWidth * 0.5f;
     });
 }
 
-UIAtlas::Painter UIShapes::Glow() {
+UIShapes::Painter UIShapes::Glow() {
     return [](int w, int h, uint8_t* rgba) {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
@@ -106,7 +108,7 @@ UIAtlas::Painter UIShapes::Glow() {
     };
 }
 
-UIAtlas::Painter UIShapes::Polygon(std::vector<Vector2> points) {
+UIShapes::Painter UIShapes::Polygon(std::vector<Vector2> points) {
     return FromDistance([points](float x, float y, float w, float h) {
         std::vector<Vector2> px;
         px.reserve(points.size());
@@ -115,7 +117,7 @@ UIAtlas::Painter UIShapes::Polygon(std::vector<Vector2> points) {
     });
 }
 
-UIAtlas::Painter UIShapes::Star(int points, float innerRatio) {
+UIShapes::Painter UIShapes::Star(int points, float innerRatio) {
     std::vector<Vector2> pts;
     points = std::max(3, points);
     for (int i = 0; i < points * 2; ++i) {
@@ -126,16 +128,16 @@ UIAtlas::Painter UIShapes::Star(int points, float innerRatio) {
     return Polygon(std::move(pts));
 }
 
-UIAtlas::Painter UIShapes::Chevron(int quarterTurns) {
+UIShapes::Painter UIShapes::Chevron(int quarterTurns) {
     std::vector<Vector2> pts{{0.22f, 0.66f}, {0.5f, 0.36f}, {0.78f, 0.66f}};
     for (Vector2& p : pts)
         for (int i = 0; i < ((quarterTurns % 4) + 4) % 4; ++i) p = {1.0f - p.y, p.x};
     return Stroke(std::move(pts), 9.0f);
 }
 
-UIAtlas::Painter UIShapes::Check() { return Stroke({{0.2f, 0.52f}, {0.42f, 0.74f}, {0.8f, 0.28f}}, 9.0f); }
+UIShapes::Painter UIShapes::Check() { return Stroke({{0.2f, 0.52f}, {0.42f, 0.74f}, {0.8f, 0.28f}}, 9.0f); }
 
-UIAtlas::Painter UIShapes::Cross() {
+UIShapes::Painter UIShapes::Cross() {
     return FromDistance([](float x, float y, float w, float h) {
         float a = Segment({x, y}, {0.25f * w, 0.25f * h}, {0.75f * w, 0.75f * h});
         float b = Segment({x, y}, {0.75f * w, 0.25f * h}, {0.25f * w, 0.75f * h});
@@ -143,7 +145,7 @@ UIAtlas::Painter UIShapes::Cross() {
     });
 }
 
-UIAtlas::Painter UIShapes::VerticalGradient() {
+UIShapes::Painter UIShapes::VerticalGradient() {
     return [](int w, int h, uint8_t* rgba) {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
@@ -154,24 +156,34 @@ UIAtlas::Painter UIShapes::VerticalGradient() {
     };
 }
 
-std::unique_ptr<UIAtlas> UIShapes::BuildDefaultAtlas() {
-    auto atlas = std::make_unique<UIAtlas>(UIAtlas::DefaultName);
-    atlas->Add("White", 4, 4, Solid(), 1);
-    atlas->Add("RoundedRect", 48, 48, RoundedRect(16.0f), 18);
-    atlas->Add("RoundedRectOutline", 48, 48, RoundedRectOutline(16.0f, 3.0f), 18);
-    atlas->Add("Circle", 64, 64, Circle());
-    atlas->Add("Ring", 64, 64, Ring(5.0f));
-    atlas->Add("Glow", 64, 64, Glow());
-    atlas->Add("Star", 64, 64, Star(5, 0.45f));
-    atlas->Add("ArrowUp", 64, 64, Chevron(0));
-    atlas->Add("ArrowRight", 64, 64, Chevron(1));
-    atlas->Add("ArrowDown", 64, 64, Chevron(2));
-    atlas->Add("ArrowLeft", 64, 64, Chevron(3));
-    atlas->Add("Check", 64, 64, Check());
-    atlas->Add("Cross", 64, 64, Cross());
-    atlas->Add("GradientVertical", 4, 64, VerticalGradient(), 0, 0, 0, 0);
-    atlas->Pack();
-    return atlas;
+void UIShapes::AddSprite(std::string_view atlas, std::string_view sprite, int width, int height,
+                         const Painter& painter, int border) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4, 0);
+    if (painter) painter(width, height, rgba.data());
+    Atlas::Create(std::string(atlas)).AddSprite(std::string(sprite), width, height, rgba.data());
+    UISpriteBorders::Set(atlas, sprite, {border, border, border, border});
+}
+
+void UIShapes::EnsureDefaultAtlas() {
+    static uint64_t builtFor = 0;
+    // Again after the render atlases were all destroyed.
+    if (builtFor == Atlas::registryGeneration() && Atlas::Find(DefaultAtlas)) return;
+    builtFor = Atlas::registryGeneration();
+    AddSprite(DefaultAtlas, "White", 4, 4, Solid(), 1);
+    AddSprite(DefaultAtlas, "RoundedRect", 48, 48, RoundedRect(16.0f), 18);
+    AddSprite(DefaultAtlas, "RoundedRectOutline", 48, 48, RoundedRectOutline(16.0f, 3.0f), 18);
+    AddSprite(DefaultAtlas, "Circle", 64, 64, Circle());
+    AddSprite(DefaultAtlas, "Ring", 64, 64, Ring(5.0f));
+    AddSprite(DefaultAtlas, "Glow", 64, 64, Glow());
+    AddSprite(DefaultAtlas, "Star", 64, 64, Star(5, 0.45f));
+    AddSprite(DefaultAtlas, "ArrowUp", 64, 64, Chevron(0));
+    AddSprite(DefaultAtlas, "ArrowRight", 64, 64, Chevron(1));
+    AddSprite(DefaultAtlas, "ArrowDown", 64, 64, Chevron(2));
+    AddSprite(DefaultAtlas, "ArrowLeft", 64, 64, Chevron(3));
+    AddSprite(DefaultAtlas, "Check", 64, 64, Check());
+    AddSprite(DefaultAtlas, "Cross", 64, 64, Cross());
+    AddSprite(DefaultAtlas, "GradientVertical", 4, 64, VerticalGradient());
+    Atlas::Create(DefaultAtlas).Build();
 }
 
 }  // namespace engine

@@ -5,7 +5,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/ui/UIAtlas.h"
+#include "engine/render/Atlas.h"
+#include "engine/ui/UIShapes.h"
 
 namespace engine {
 
@@ -64,11 +65,19 @@ void UISprite::SetInvert(bool invert) {
 }
 
 void UISprite::Resolve() {
-    if (resolved_ && atlas_ && atlas_->revision() == atlasRevision_) return;
+    if (atlasName_ == UIShapes::DefaultAtlas) UIShapes::EnsureDefaultAtlas();
+    uint64_t gen = Atlas::registryGeneration();
+    if (resolved_ && gen == generation_ && (!atlas_ || atlas_->version() == atlasVersion_)) return;
     resolved_ = true;
-    atlas_ = UIAtlas::Find(atlasName_);
-    data_ = atlas_ ? atlas_->GetSprite(spriteName_) : nullptr;
-    atlasRevision_ = atlas_ ? atlas_->revision() : 0;
+    generation_ = gen;
+    atlas_ = Atlas::Find(atlasName_);
+    data_ = atlas_ ? atlas_->FindSpriteNamed(spriteName_) : nullptr;
+    atlasVersion_ = atlas_ ? atlas_->version() : 0;
+    if (atlas_) {
+        imageW_ = std::max(1, atlas_->image().width);
+        imageH_ = std::max(1, atlas_->image().height);
+    }
+    border_ = UISpriteBorders::Get(atlasName_, spriteName_);
     changed_ = true;
     if (!data_ && !reported_) {
         reported_ = true;
@@ -76,18 +85,18 @@ void UISprite::Resolve() {
     }
 }
 
-const UISpriteData* UISprite::sprite() {
+const Sprite* UISprite::sprite() {
     Resolve();
     return data_;
 }
 
-UIAtlas* UISprite::atlas() {
+Atlas* UISprite::atlas() {
     Resolve();
     return atlas_;
 }
 
 void UISprite::MakePixelPerfect() {
-    if (const UISpriteData* s = sprite()) SetDimensions(s->width, s->height);
+    if (const Sprite* s = sprite()) SetDimensions(s->rect.w, s->rect.h);
 }
 
 void UISprite::Prepare(float pixelsPerUnit) {
@@ -95,14 +104,14 @@ void UISprite::Prepare(float pixelsPerUnit) {
     Widget::Prepare(pixelsPerUnit);
 }
 
-const UIImage* UISprite::image() const { return data_ && atlas_ ? &atlas_->image() : nullptr; }
+Atlas* UISprite::atlasTexture() const { return data_ ? atlas_ : nullptr; }
 
 void UISprite::OnFill(UIGeometry& g, float) {
-    if (!data_ || !atlas_ || atlas_->image().empty() || width() <= 0 || height() <= 0) return;
+    if (!data_ || !atlas_ || width() <= 0 || height() <= 0) return;
     switch (type_) {
-        case UISpriteType::Sliced: FillSliced(g, *data_); break;
-        case UISpriteType::Filled: FillFilled(g, *data_); break;
-        default: FillSimple(g, *data_); break;
+        case UISpriteType::Sliced: FillSliced(g); break;
+        case UISpriteType::Filled: FillFilled(g); break;
+        default: FillSimple(g); break;
     }
 }
 
@@ -110,29 +119,32 @@ namespace {
 struct UV {
     float u0, v0, u1, v1;  // v0 at the sprite's top
 };
-UV SpriteUV(const UIImage& img, const UISpriteData& s) {
-    float iw = static_cast<float>(img.width), ih = static_cast<float>(img.height);
-    return {s.x / iw, s.y / ih, (s.x + s.width) / iw, (s.y + s.height) / ih};
+UV SpriteUV(int imageW, int imageH, const IntRect& s) {
+    float iw = static_cast<float>(imageW), ih = static_cast<float>(imageH);
+    return {s.x / iw, s.y / ih, (s.x + s.w) / iw, (s.y + s.h) / ih};
 }
 }  // namespace
 
-void UISprite::FillSimple(UIGeometry& g, const UISpriteData& s) const {
+void UISprite::FillSimple(UIGeometry& g) const {
     Rect r = localRect();
-    UV uv = SpriteUV(atlas_->image(), s);
+    UV uv = SpriteUV(imageW_, imageH_, data_->rect);
     g.AddQuad(r.xMin(), r.yMin(), r.xMax(), r.yMax(), uv.u0, uv.v0, uv.u1, uv.v1, Color::white());
 }
 
-void UISprite::FillSliced(UIGeometry& g, const UISpriteData& s) const {
-    if (!s.hasBorder()) {
-        FillSimple(g, s);
+void UISprite::FillSliced(UIGeometry& g) const {
+    if (!border_.any()) {
+        FillSimple(g);
         return;
     }
     Rect r = localRect();
-    const UIImage& img = atlas_->image();
-    float iw = static_cast<float>(img.width), ih = static_cast<float>(img.height);
+    const IntRect& s = data_->rect;
+    float iw = static_cast<float>(imageW_), ih = static_cast<float>(imageH_);
+    // Borders in sprite pixels, clamped to the sprite.
+    int bL = std::clamp(border_.left, 0, s.w), bR = std::clamp(border_.right, 0, s.w - bL);
+    int bB = std::clamp(border_.bottom, 0, s.h), bT = std::clamp(border_.top, 0, s.h - bB);
     // Borders keep their size in UI units; a widget smaller than its borders scales them down.
-    float bl = static_cast<float>(s.borderLeft), br = static_cast<float>(s.borderRight);
-    float bb = static_cast<float>(s.borderBottom), bt = static_cast<float>(s.borderTop);
+    float bl = static_cast<float>(bL), br = static_cast<float>(bR);
+    float bb = static_cast<float>(bB), bt = static_cast<float>(bT);
     if (bl + br > r.width && bl + br > 0) {
         float f = r.width / (bl + br);
         bl *= f;
@@ -145,10 +157,9 @@ void UISprite::FillSliced(UIGeometry& g, const UISpriteData& s) const {
     }
     float xs[4] = {r.xMin(), r.xMin() + bl, r.xMax() - br, r.xMax()};
     float ys[4] = {r.yMin(), r.yMin() + bb, r.yMax() - bt, r.yMax()};
-    float us[4] = {s.x / iw, (s.x + s.borderLeft) / iw, (s.x + s.width - s.borderRight) / iw, (s.x + s.width) / iw};
+    float us[4] = {s.x / iw, (s.x + bL) / iw, (s.x + s.w - bR) / iw, (s.x + s.w) / iw};
     // Texture rows run down: the bottom of the sprite is its last row.
-    float vs[4] = {(s.y + s.height) / ih, (s.y + s.height - s.borderBottom) / ih, (s.y + s.borderTop) / ih,
-                   s.y / ih};
+    float vs[4] = {(s.y + s.h) / ih, (s.y + s.h - bB) / ih, (s.y + bT) / ih, s.y / ih};
     for (int yi = 0; yi < 3; ++yi)
         for (int xi = 0; xi < 3; ++xi) {
             if (xi == 1 && yi == 1 && !fillCenter) continue;
@@ -157,11 +168,11 @@ void UISprite::FillSliced(UIGeometry& g, const UISpriteData& s) const {
         }
 }
 
-void UISprite::FillFilled(UIGeometry& g, const UISpriteData& s) const {
+void UISprite::FillFilled(UIGeometry& g) const {
     float amount = fillAmount_;
     if (amount <= 0.0f) return;
     Rect r = localRect();
-    UV uv = SpriteUV(atlas_->image(), s);
+    UV uv = SpriteUV(imageW_, imageH_, data_->rect);
     // Texture coordinates follow the position linearly across the rectangle.
     auto uvAt = [&](Vector2 p) {
         float tx = (p.x - r.xMin()) / r.width, ty = (p.y - r.yMin()) / r.height;

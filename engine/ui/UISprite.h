@@ -1,18 +1,20 @@
 #pragma once
 #include <string>
 
+#include "engine/ui/UISpriteBorders.h"
 #include "engine/ui/Widget.h"
 
 namespace engine {
 
-class UIAtlas;
-struct UISpriteData;
+class Atlas;
+struct Sprite;
 
 enum class UISpriteType { Simple = 0, Sliced = 1, Filled = 2 };
 enum class UIFillDirection { Horizontal = 0, Vertical = 1, Radial360 = 2 };
 
-// A sprite of a named atlas stretched over the widget. Sliced sprites keep their borders unscaled (nine
-// parts); filled sprites show `fillAmount` of themselves, from the left (bottom) or, radially, clockwise
+// A sprite of a named render atlas stretched over the widget (the atlas "UI" holds the toolkit's own
+// shapes, see UIShapes). Sliced sprites keep their borders (UISpriteBorders) unscaled, in nine parts;
+// filled sprites show `fillAmount` of themselves, from the left (bottom) or, radially, clockwise
 // from the top, as the star button's reload timer does. Atlas and sprite can change at run time.
 class UISprite : public Widget {
 public:
@@ -32,14 +34,14 @@ public:
     // Whether a sliced sprite draws its centre.
     bool fillCenter = true;
 
-    // The sprite's data, or nullptr (a missing atlas or sprite is logged once and draws nothing).
-    const UISpriteData* sprite();
-    UIAtlas* atlas();
+    // The sprite, or nullptr (a missing atlas or sprite is logged once and draws nothing).
+    const Sprite* sprite();
+    Atlas* atlas();
     // Sets the widget's size to the sprite's own.
     void MakePixelPerfect();
 
     void Prepare(float pixelsPerUnit) override;
-    const UIImage* image() const override;
+    Atlas* atlasTexture() const override;
     bool passesColor() const override { return false; }
     static void Reflect(TypeBuilder<UISprite>& t);
 
@@ -48,9 +50,9 @@ protected:
 
 private:
     void Resolve();
-    void FillSimple(UIGeometry& g, const UISpriteData& s) const;
-    void FillSliced(UIGeometry& g, const UISpriteData& s) const;
-    void FillFilled(UIGeometry& g, const UISpriteData& s) const;
+    void FillSimple(UIGeometry& g) const;
+    void FillSliced(UIGeometry& g) const;
+    void FillFilled(UIGeometry& g) const;
 
     std::string atlasName_ = "UI";
     std::string spriteName_ = "White";
@@ -59,9 +61,12 @@ private:
     float fillAmount_ = 1.0f;
     bool invert_ = false;
 
-    UIAtlas* atlas_ = nullptr;
-    const UISpriteData* data_ = nullptr;
-    uint64_t atlasRevision_ = 0;
+    Atlas* atlas_ = nullptr;
+    const Sprite* data_ = nullptr;
+    UISpriteBorder border_;
+    uint64_t atlasVersion_ = 0;
+    uint64_t generation_ = 0;
+    int imageW_ = 1, imageH_ = 1;
     bool resolved_ = false;
     bool reported_ = false;
 };

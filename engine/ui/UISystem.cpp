@@ -6,6 +6,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/render/Atlas.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIPanel.h"
@@ -100,6 +102,13 @@ void UISystem::UnregisterRoot(UIRoot& r) { std::erase(roots_, &r); }
 
 // --- layout ---
 
+void UISystem::EarlyUpdate() {
+    if (overlayPass_) return;
+    World* w = World::Current();
+    if (auto* rs = w ? w->FindSystem<RenderSystem>() : nullptr)
+        overlayPass_ = rs->AddOverlayPass([this](Graphics& g) { Draw(g); });
+}
+
 void UISystem::Render() {
     // Drawing through the render pass lays out already; otherwise (headless without a target) lay out
     // anyway, so that sizes, anchors and texts are current for the game.
@@ -192,10 +201,11 @@ void UISystem::Emit(int W, int H) {
         const UIGeometry& g = it.widget->geometry();
         if (g.empty() || it.tint.a <= 0.0f) continue;
         const UIImage* image = it.widget->image();
+        Atlas* atlas = image ? nullptr : it.widget->atlasTexture();
         int blend = static_cast<int>(it.widget->blend());
-        if (batches_.empty() || batches_.back().image != image || batches_.back().clip != it.clip ||
-            batches_.back().blend != blend) {
-            batches_.push_back({image, it.clip, blend, static_cast<int>(vertices_.size()), 0,
+        if (batches_.empty() || batches_.back().image != image || batches_.back().atlas != atlas ||
+            batches_.back().clip != it.clip || batches_.back().blend != blend) {
+            batches_.push_back({image, atlas, it.clip, blend, static_cast<int>(vertices_.size()), 0,
                                 static_cast<int>(indices_.size()), 0});
         }
         Batch& b = batches_.back();
@@ -251,8 +261,8 @@ void UISystem::Draw(Graphics& g) {
             }
         }
         g.SetBlendMode(b.blend == static_cast<int>(UIBlend::Additive) ? BlendMode::Additive : BlendMode::Alpha);
-        const Texture* tex = b.image ? renderer_.TextureFor(*b.image) : nullptr;
-        if (b.image && !tex) continue;
+        const Texture* tex = b.image ? renderer_.TextureFor(*b.image) : b.atlas ? b.atlas->TextureOn(g) : nullptr;
+        if ((b.image || b.atlas) && !tex) continue;
         g.DrawTriangles(vertices_.data() + b.v0, b.vcount, indices_.data() + b.i0, b.icount, tex);
         ++drawCalls_;
     }
@@ -273,9 +283,8 @@ UIRoot* UISystem::RootFor(Vector2) const {
 Widget* UISystem::HitTest(Vector2 pixel) { return HitTestExcluding(pixel, nullptr); }
 
 Widget* UISystem::HitTestExcluding(Vector2 pixel, const SceneObject* exclude) {
-    // Lay out afresh, so that a touch meets the UI as it stands now.
-    if (layoutW_ > 0 && layoutH_ > 0) Layout(layoutW_, layoutH_);
-    else Layout();
+    // Lay out afresh for the screen the pointer is on, so that a touch meets the UI as it stands now.
+    Layout();
     for (size_t i = items_.size(); i-- > 0;) {
         const Item& it = items_[i];
         Widget* w = it.widget;

@@ -20,6 +20,7 @@ class UIPanel;
 class UIRoot;
 class SceneObject;
 struct UIImage;
+class Atlas;
 
 // Lays out and draws every UI root after the world, and gives the pointer to the UI before any gesture
 // sees it. Each frame it walks the trees under the roots once: anchors, label text, the map of each
@@ -37,6 +38,8 @@ public:
 
     // After the world's own rendering.
     int Order() const override { return 1000; }
+    // Joins the render system's overlay passes as soon as there is one.
+    void EarlyUpdate() override;
     void Render() override;
 
     // Lays out for the screen's size (Screen::width/height) or a given one.
@@ -107,6 +110,7 @@ private:
     };
     struct Batch {
         const UIImage* image;
+        Atlas* atlas;
         int clip;
         int blend;
         int v0, vcount, i0, icount;
@@ -136,6 +140,7 @@ private:
     int panelCounter_ = 0;
     int layoutW_ = 0, layoutH_ = 0;
     uint64_t drawnFrame_ = ~0ull;
+    int overlayPass_ = 0;
 
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;

@@ -13,6 +13,7 @@
 namespace engine {
 
 struct UIImage;
+class Atlas;
 class UIRoot;
 class UIPanel;
 
@@ -106,8 +107,10 @@ public:
     // Marks the geometry to be rebuilt.
     void MarkAsChanged() { changed_ = true; }
     const UIGeometry& geometry() const { return geometry_; }
-    // The image the geometry samples, or nullptr for plain colour.
+    // What the geometry samples: an image of the UI's own (label text), a render atlas, or neither
+    // for plain colour.
     virtual const UIImage* image() const { return nullptr; }
+    virtual Atlas* atlasTexture() const { return nullptr; }
     // Plain containers pass their colour on to their children (see above).
     virtual bool passesColor() const { return true; }
     // Widgets whose vertices already hold their own colours take only the inherited tint.
