@@ -16,6 +16,11 @@ namespace engine {
 
 namespace {
 
+// The last world asked and its physics: queries are many per step, and the system lookup hashes a type
+// name. Reset when that physics goes, so a later world at the same address is looked up anew.
+World* g_cachedWorld = nullptr;
+Physics2D* g_cachedPhysics = nullptr;
+
 Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
 b2Vec2 B2(Vector2 v) { return {v.x, v.y}; }
 Vector2 V2(const b2Vec2& v) { return {v.x, v.y}; }
@@ -203,6 +208,7 @@ Physics2D::Physics2D() : owner_(World::Current()), layers_(PhysicsLayers::Defaul
 }
 
 Physics2D::~Physics2D() {
+    if (g_cachedPhysics == this) g_cachedWorld = nullptr, g_cachedPhysics = nullptr;
     // The world destroys its objects before its systems, so nothing should be left; unhook anyway.
     b2_->SetContactListener(nullptr);
     for (Collider2D* c : colliders_) {
@@ -226,7 +232,12 @@ Physics2D::~Physics2D() {
 
 Physics2D* Physics2D::Current() {
     World* w = World::Current();
-    return w ? &w->System<Physics2D>() : nullptr;
+    if (!w) return nullptr;
+    if (w == g_cachedWorld) return g_cachedPhysics;
+    Physics2D* p = &w->System<Physics2D>();
+    g_cachedWorld = w;
+    g_cachedPhysics = p;
+    return p;
 }
 
 Physics2D& Physics2D::Get() { return World::Get().System<Physics2D>(); }
