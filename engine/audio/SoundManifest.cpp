@@ -47,6 +47,11 @@ bool ReadItem(const nlohmann::json& j, SoundItem& item, std::string& why) {
     return true;
 }
 
+// Floats written as the short decimals they stand for (0.9, not 0.8999999761581421).
+double Decimal(float v) {
+    return std::round(static_cast<double>(v) * 1e6) / 1e6;
+}
+
 }  // namespace
 
 bool SoundManifest::IsPlainFileName(std::string_view name) {
@@ -100,10 +105,11 @@ std::string SoundManifest::ToJson() const {
     nlohmann::ordered_json sounds = nlohmann::ordered_json::array();
     for (const SoundItem& item : items) {
         nlohmann::ordered_json parts = nlohmann::ordered_json::array();
-        for (const SoundPart& p : item.parts) parts.push_back({{"file", p.file}, {"duration", p.duration}});
+        for (const SoundPart& p : item.parts)
+            parts.push_back({{"file", p.file}, {"duration", Decimal(p.duration)}});
         sounds.push_back({{"name", item.name},
                           {"category", item.category},
-                          {"volume", item.volume},
+                          {"volume", Decimal(item.volume)},
                           {"loop", item.loop},
                           {"parts", std::move(parts)}});
     }
