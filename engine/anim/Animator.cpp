@@ -211,9 +211,11 @@ void Animator::Advance(float rawDt) {
     for (int l = 0; l < layerCount(); ++l) {
         const auto& layer = controller_->layers[l];
         LayerRun& r = layers_[l];
-        if (r.next < 0) {
-            // Any-state transitions first, then the current state's, in their order.
+        // Transitions are looked at before the clock moves (this frame's parameters) and after it
+        // (exit times reached during this frame).
+        auto tryTransitions = [&]() {
             for (int pass = 0; pass < 2 && r.next < 0; ++pass) {
+                // Any-state transitions first, then the current state's, in their order.
                 for (const auto& t : layer.transitions) {
                     if (pass == 0 ? t.from != -1 : t.from != r.state) continue;
                     if (t.from == -1 && t.to == r.state && !t.canTransitionToSelf) continue;
@@ -227,10 +229,11 @@ void Animator::Advance(float rawDt) {
                             params_[c.parameter] = 0.0f;
                     float d = t.fixedDuration ? t.duration : t.duration * StateLength(l, r.state);
                     StartTransition(l, t.to, d, 0.0f);
-                    break;
+                    return;
                 }
             }
-        }
+        };
+        if (r.next < 0) tryTransitions();
         r.time += dt * StateSpeed(layer.states[r.state]);
         float nextWeight = 0.0f;
         if (r.next >= 0) {
@@ -243,6 +246,10 @@ void Animator::Advance(float rawDt) {
             } else {
                 nextWeight = r.duration > 0 ? r.blend / r.duration : 1.0f;
             }
+        }
+        if (r.next < 0) {
+            tryTransitions();
+            if (r.next >= 0) nextWeight = 0.0f;
         }
         auto sample = [&](int s, float time, float w) {
             const auto& st = layer.states[s];

@@ -53,12 +53,20 @@ void BoneDynamics::RestorePose() {
     // Bones that nothing else moved since our last write go back to rest; a bone that a clip posed this
     // frame keeps that pose as its rest.
     for (Particle& p : particles_) {
-        if (!p.object || !p.written) continue;
-        if (p.transform->LocalRotation() == p.writtenLocalRotation) p.transform->SetLocalRotation(p.restLocalRotation);
-        else p.restLocalRotation = p.transform->LocalRotation();
-        if (p.transform->LocalPosition() == p.writtenLocalPosition) p.transform->SetLocalPosition(p.restLocalPosition);
-        else p.restLocalPosition = p.transform->LocalPosition();
-        p.written = false;
+        if (!p.object) continue;
+        if (p.wroteRotation) {
+            if (p.transform->LocalRotation() == p.writtenLocalRotation) p.transform->SetLocalRotation(p.restLocalRotation);
+            else p.restLocalRotation = p.transform->LocalRotation();
+        } else {
+            p.restLocalRotation = p.transform->LocalRotation();
+        }
+        if (p.wrotePosition) {
+            if (p.transform->LocalPosition() == p.writtenLocalPosition) p.transform->SetLocalPosition(p.restLocalPosition);
+            else p.restLocalPosition = p.transform->LocalPosition();
+        } else {
+            p.restLocalPosition = p.transform->LocalPosition();
+        }
+        p.wroteRotation = p.wrotePosition = false;
     }
 }
 
@@ -87,6 +95,17 @@ void BoneDynamics::Step(float dt) {
     RestorePose();
     for (size_t i = 0; i < particles_.size(); ++i)
         rest_[i] = particles_[i].object ? particles_[i].transform->Position() : particles_[i].position;
+    // A jump farther than the chain is long is a teleport, not a motion to lag behind: carry the chain.
+    Vector3 jump = rest_[0] - particles_[0].position;
+    float chain = 0.0f;
+    for (size_t i = 1; i < particles_.size(); ++i)
+        if (particles_[i].parent >= 0) chain += (rest_[i] - rest_[particles_[i].parent]).Magnitude();
+    if (jump.Magnitude() > std::max(chain, 1e-3f)) {
+        for (Particle& p : particles_) {
+            p.position = p.position + jump;
+            p.previous = p.previous + jump;
+        }
+    }
 
     // Damping and gravity are per 1/60 s, so the look does not depend on the frame rate.
     float frames = dt * 60.0f;
@@ -131,16 +150,12 @@ void BoneDynamics::Step(float dt) {
                 Quaternion turn = Quaternion::FromToRotation(from, to);
                 parent.transform->SetRotation(turn * parent.transform->Rotation());
                 parent.writtenLocalRotation = parent.transform->LocalRotation();
-                if (!parent.written) {
-                    parent.writtenLocalPosition = parent.transform->LocalPosition();
-                    parent.written = true;
-                }
+                parent.wroteRotation = true;
             }
         }
         p.transform->SetPosition(p.position);
         p.writtenLocalPosition = p.transform->LocalPosition();
-        p.writtenLocalRotation = p.transform->LocalRotation();
-        p.written = true;
+        p.wrotePosition = true;
     }
 }
 

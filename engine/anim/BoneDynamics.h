@@ -54,7 +54,8 @@ private:
         Quaternion restLocalRotation;
         Vector3 writtenLocalPosition;
         Quaternion writtenLocalRotation;
-        bool written = false;
+        bool wroteRotation = false;
+        bool wrotePosition = false;
     };
     void Build();
     void Collect(Transform& t, int parent);
