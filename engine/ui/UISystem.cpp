@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Atlas.h"
+#include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/UIImage.h"
@@ -68,7 +69,7 @@ Rect Intersect(const Rect& a, const Rect& b) {
 }
 }  // namespace
 
-UISystem::UISystem() = default;
+UISystem::UISystem() { Connect(); }
 UISystem::~UISystem() = default;
 
 int UISystem::CurrentTouchId() {
@@ -102,17 +103,38 @@ void UISystem::UnregisterRoot(UIRoot& r) { std::erase(roots_, &r); }
 
 // --- layout ---
 
-void UISystem::EarlyUpdate() {
-    if (overlayPass_) return;
+void UISystem::EarlyUpdate() { Connect(); }
+
+void UISystem::Connect() {
     World* w = World::Current();
-    if (auto* rs = w ? w->FindSystem<RenderSystem>() : nullptr)
-        overlayPass_ = rs->AddOverlayPass([this](Graphics& g) { Draw(g); });
+    if (!w) return;
+    if (!overlayPass_)
+        if (auto* rs = w->FindSystem<RenderSystem>()) overlayPass_ = rs->AddOverlayPass([this](Graphics& g) { Draw(g); });
+    if (!inputConnected_)
+        if (auto* in = w->FindSystem<Input>()) {
+            inputConnected_ = true;
+            in->SetPointerInterceptor([this](const PointerEvent& e) {
+                switch (e.phase) {
+                    case PointerPhase::Down: return PointerDown(e.id, e.topLeft);
+                    case PointerPhase::Move: return PointerMove(e.id, e.topLeft);
+                    case PointerPhase::Up: return PointerUp(e.id, e.topLeft);
+                    case PointerPhase::Cancel: {
+                        bool had = IsPointerCaptured(e.id);
+                        CancelPointer(e.id);
+                        return had;
+                    }
+                }
+                return false;
+            });
+        }
 }
 
 void UISystem::Render() {
-    // Drawing through the render pass lays out already; otherwise (headless without a target) lay out
-    // anyway, so that sizes, anchors and texts are current for the game.
-    if (World* w = World::Current(); w && w->time.frameCount == drawnFrame_) return;
+    // Drawing through the overlay pass lays out already; without a render target lay out anyway, so
+    // that sizes, anchors and texts stay current for the game.
+    World* w = World::Current();
+    if (w && w->time.frameCount == drawnFrame_) return;
+    if (auto* rs = w ? w->FindSystem<RenderSystem>() : nullptr; rs && rs->target() && overlayPass_) return;
     Layout();
 }
 

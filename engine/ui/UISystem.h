@@ -36,9 +36,11 @@ public:
     UISystem();
     ~UISystem() override;
 
-    // After the world's own rendering.
-    int Order() const override { return 1000; }
-    // Joins the render system's overlay passes as soon as there is one.
+    // Ahead of the input system, so that the UI is its pointer interceptor before the first event; the
+    // drawing itself happens in the render system's overlay pass, after the world.
+    int Order() const override { return -2000; }
+    // Joins the render system's overlay passes and takes the input's pointer events first, as soon as
+    // those systems exist.
     void EarlyUpdate() override;
     void Render() override;
 
@@ -141,6 +143,8 @@ private:
     int layoutW_ = 0, layoutH_ = 0;
     uint64_t drawnFrame_ = ~0ull;
     int overlayPass_ = 0;
+    bool inputConnected_ = false;
+    void Connect();
 
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;

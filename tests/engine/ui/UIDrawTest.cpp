@@ -4,6 +4,7 @@
 
 #include "UITestScene.h"
 #include "engine/render/Image.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIFont.h"
@@ -160,5 +161,21 @@ TEST(UIDrawTest, AMinimisedScreenSkipsLayoutAndDrawing) {
     EXPECT_EQ(s.ui.HitTest({10, 10}), nullptr);
     Screen::SetSize(720, 1280);
     s.Frame();
+    EXPECT_EQ(s.ui.drawnWidgets(), 1);
+}
+
+TEST(UIDrawTest, DrawsThroughTheRenderSystemsOverlayPass) {
+    UIScene s;
+    auto& rs = s.world.System<RenderSystem>();
+    ASSERT_NE(rs.CreateOffscreenTarget(720, 1280), nullptr);
+    UISprite* sq = s.Make<UISprite>("square", nullptr, 100, 100, {-200, 300});
+    sq->SetColor({0.1f, 0.9f, 0.3f, 1.0f});
+    s.Frame();
+    s.Frame();
+    Image img;
+    ASSERT_TRUE(rs.Capture(img));
+    Color c = At(img, UIScene::Pixel(-200, 300));
+    EXPECT_GT(c.g, 0.8f);
+    EXPECT_LT(c.r, 0.2f);
     EXPECT_EQ(s.ui.drawnWidgets(), 1);
 }

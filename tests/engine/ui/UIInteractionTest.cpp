@@ -2,6 +2,7 @@
 
 #include "UITestScene.h"
 #include "engine/core/Quaternion.h"
+#include "engine/input/Input.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UISlider.h"
@@ -231,4 +232,28 @@ TEST(UIToggleTest, GroupsAreExclusive) {
     s.Tap(0, 150, 0);
     EXPECT_TRUE(toggles[2]->value()) << "the one that is on stays on";
     EXPECT_EQ(changes, 3);
+}
+
+TEST(UIInputTest, TheUITakesPointerEventsBeforeTheGestures) {
+    UIScene s;
+    Input& input = s.world.System<Input>();
+    input.SetScreenSize(720, 1280);
+    Widget* w = s.Make("button", nullptr, 200, 100, {0, 300});
+    auto* button = w->gameObject().AddComponent<UIButton>();
+    int clicks = 0, taps = 0;
+    button->onClick.Add([&](UIButton&) { ++clicks; });
+    input.OnTap([&](const TapGesture&) { ++taps; });
+    // Bottom-left origin: UI (0, 300) is pixel (360, 940) from the bottom.
+    auto tap = [&](Vector2 p) {
+        input.InjectPointer(0, PointerPhase::Down, p);
+        s.Frame();
+        input.InjectPointer(0, PointerPhase::Up, p);
+        for (int i = 0; i < 40; ++i) s.Frame();  // past the double-tap window
+    };
+    tap({360, 940});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(taps, 0) << "the button's tap is not a gesture";
+    tap({360, 300});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(taps, 1);
 }
