@@ -7,6 +7,8 @@
 #include "engine/core/StateSnapshot.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/Input.h"
 #include "engine/pool/Pools.h"
 #include "engine/render/Camera.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -17,7 +19,6 @@
 #include "game/Services/Achievements & Leaderboards/AchievementManager.h"
 #include "game/Services/Achievements & Leaderboards/AchievementsIds.h"
 #include "game/Services/Achievements & Leaderboards/Ombrel.h"
-#include "game/InGame/HubPlatform.h"
 #include "game/InGame/Player/Jelly.h"
 #include "game/InGame/WorldGeneration/Chunks/ChunkLoader.h"
 #include "game/InGame/WorldGeneration/Chunks/Connectors/Teleconnector.h"
@@ -121,6 +122,8 @@ void GameManager::Awake() {
         if (debugMode) engine::Log::Info("5 stars were given as a start gift");
     }
 
+    input_ = &engine::Input::Get();
+
     // 6. The main camera.
     if (engine::SceneObject* camera = world().FindWithTag(kMainCameraTag))
         mainCamera = camera->GetComponent<engine::Camera>();
@@ -139,7 +142,8 @@ void GameManager::Start() {
 }
 
 void GameManager::Update() {
-    if (HubPlatform::EscapeReleased()) {
+    static const int32_t escapeKey = engine::Input::KeyFromName("Escape");  // also the Android back key
+    if (input_ && input_->GetKeyUp(escapeKey)) {
         QuitGame();
         return;
     }
@@ -231,8 +235,9 @@ void GameManager::GameOver() {
         OnGameRestartRequest.Raise();
     else if (Ombrel_Instance)
         Ombrel_Instance->AddGamePlayed();
-    HubPlatform::StopMusic();
-    HubPlatform::PlaySound("Gameover");
+    engine::AudioSystem& audio = engine::AudioSystem::Get();
+    audio.StopMusic();
+    audio.Play("Gameover");
 }
 
 void GameManager::Restart() {

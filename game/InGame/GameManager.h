@@ -14,7 +14,8 @@
 
 namespace engine {
 class Camera;
-}
+class Input;
+}  // namespace engine
 namespace Deeplume::WorldGeneration {
 class ChunkLoader;
 }
@@ -134,6 +135,7 @@ private:
     void ReportSurvivorAchievements();
 
     ::GameDatabase gameDatabase;
+    engine::Input* input_ = nullptr;  // the world's input system, which outlives the hub
     std::unique_ptr<Deeplume::WorldGeneration::ChunkLoader> chunkLoader_;
     std::unique_ptr<Deeplume::Core::Wildlife> wildlife_;
     int timerCountdown = kSecondsPerMinute;

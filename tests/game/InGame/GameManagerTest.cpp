@@ -14,6 +14,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SoundManifest.h"
+#include "engine/input/Input.h"
 #include "engine/pool/Pools.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/services/GameServices.h"
@@ -21,7 +24,6 @@
 #include "engine/tween/TweenRecord.h"
 #include "engine/tween/Tweens.h"
 #include "game/InGame/GameManager.h"
-#include "game/InGame/HubPlatform.h"
 #include "game/Services/Achievements & Leaderboards/AchievementsIds.h"
 #include "game/Services/Achievements & Leaderboards/Ombrel.h"
 #include "game/InGame/Player/Jelly.h"
@@ -88,7 +90,6 @@ class GameManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Journal().clear();
-        HubPlatform::ClearRecord();
         dir = fs::temp_directory_path() /
               ("deeplume-hub-" + std::to_string(::getpid()) + "-" + std::to_string(++g_fixtureCount));
         fs::create_directories(dir / "content/templates");
@@ -106,7 +107,16 @@ protected:
         Application::SetPersistentDataPath((dir / "data").string());
         GameServices::Reset();
         AchievementsIds::Load();
-        world = std::make_unique<World>();
+        // Sounds without a device: the audio system still takes the parts in turn and keeps the music
+        // clock, which is what the tests observe.
+        SoundManifest sounds;
+        sounds.items.push_back({"Theme", "Music", 1.0f, true, {{"theme.wav", 10.0f}}});
+        sounds.items.push_back(
+            {"Gameover", "SFX", 1.0f, false, {{"g0.wav", 1.0f}, {"g1.wav", 1.0f}, {"g2.wav", 1.0f}}});
+        fs::create_directories(dir / "sounds");
+        std::string error;
+        ASSERT_TRUE(sounds.Save(dir / "sounds" / SoundManifest::kFileName, error)) << error;
+        NewWorld();
     }
     void TearDown() override {
         world.reset();
@@ -137,7 +147,10 @@ protected:
     void NewWorld() {
         world.reset();
         world = std::make_unique<World>();
+        AudioSystem::Get().SetSoundFolder(dir / "sounds");
     }
+    // The part of "Gameover" that the next play takes: 1 right after the hub played it once.
+    static int NextGameoverPart() { return AudioSystem::Get().Play("Gameover").part; }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world->Step(kFrame);
     }
@@ -297,7 +310,9 @@ TEST_F(GameManagerTest, MinuteTimerCountsOnlyPlayedSecondsAndCarriesThemAcrossRu
 TEST_F(GameManagerTest, GameOverRaisesFirstThenEndsTheRunOnce) {
     MakeHub(false, true);
     engine::Tween::Value(0.0f, 1.0f, 10.0f, [](float) {});
+    AudioSystem::Get().PlayMusic("Theme");
     Frames(1);
+    ASSERT_TRUE(AudioSystem::Get().IsMusicPlaying());
     ASSERT_EQ(engine::Tweens::Get().ActiveCount(), 1);
 
     hub->GameOver();
@@ -306,27 +321,29 @@ TEST_F(GameManagerTest, GameOverRaisesFirstThenEndsTheRunOnce) {
     EXPECT_EQ(engine::Tweens::Get().ActiveCount(), 0);
     EXPECT_EQ(GamesPlayed(), 1);
     EXPECT_EQ(PlayerPrefs::GetInt("GP", 0), 1);
-    EXPECT_EQ(HubPlatform::MusicStops(), 1);
-    EXPECT_EQ(HubPlatform::SoundsPlayed(), std::vector<std::string>{"Gameover"});
+    EXPECT_FALSE(AudioSystem::Get().IsMusicPlaying());
+    EXPECT_EQ(NextGameoverPart(), 1);
 
     hub->GameOver();  // a second death in the same run
     EXPECT_EQ(Journal().size(), 1u);
     EXPECT_EQ(GamesPlayed(), 1);
-    EXPECT_EQ(HubPlatform::SoundsPlayed().size(), 1u);
+    EXPECT_EQ(NextGameoverPart(), 2) << "no second game-over sound";
 }
 
 TEST_F(GameManagerTest, GameOverInTheIntroTutorialRequestsARestartAndCountsNoGame) {
     MakeHub(true, true);
+    AudioSystem::Get().PlayMusic("Theme");
     hub->GameOver();
     EXPECT_EQ(Journal(), (std::vector<std::string>{"OnGameOver gameOver=0", "OnGameRestartRequest"}));
     EXPECT_EQ(GamesPlayed(), 0);
-    EXPECT_EQ(HubPlatform::MusicStops(), 1);
-    EXPECT_EQ(HubPlatform::SoundsPlayed(), std::vector<std::string>{"Gameover"});
+    EXPECT_FALSE(AudioSystem::Get().IsMusicPlaying());
+    EXPECT_EQ(NextGameoverPart(), 1);
     // The window controller answers the request with the safe restart: the reset follows.
     Frames(1);
     EXPECT_EQ(Journal().back(), "OnGameReset score=0");
     hub->GameOver();
-    EXPECT_EQ(HubPlatform::SoundsPlayed().size(), 2u) << "a new run may end again";
+    EXPECT_EQ(GamesPlayed(), 0);
+    EXPECT_EQ(Journal().back(), "OnGameRestartRequest") << "a new run may end again";
 }
 
 TEST_F(GameManagerTest, SafeRestartWaitsForConnectorLoadsAndTeleports) {
@@ -438,6 +455,19 @@ TEST_F(GameManagerTest, QuittingOrPausingIsKnownToListenersAndQuitSavesPreferenc
     EXPECT_TRUE(world->quitRequested());
     world->ApplicationQuit();
     EXPECT_TRUE(GameManager::ApplicationIsQuittingOrPausing());
+}
+
+TEST_F(GameManagerTest, EscapeQuitsAtOnceWithThePreferencesWritten) {
+    MakeHub();
+    PlayerPrefs::SetInt("TP", 3);
+    int32_t escape = Input::KeyFromName("Escape");
+    Input::Get().InjectKey(escape, true);
+    Frames(1);
+    EXPECT_FALSE(world->quitRequested()) << "on release, not on press";
+    Input::Get().InjectKey(escape, false);
+    Frames(1);
+    EXPECT_TRUE(world->quitRequested());
+    EXPECT_FALSE(PlayerPrefs::HasUnsavedChanges());
 }
 
 TEST_F(GameManagerTest, RunStateIsPublishedForTheStateFile) {
