@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsFixture.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/physics/DistanceJoint2D.h"
 #include "engine/physics/HingeJoint2D.h"
 
@@ -138,6 +140,47 @@ TEST_F(PhysicsTest, JointsHoldWithinTheirLimits) {
     a->SetActive(true);
     Step();
     EXPECT_TRUE(rope->IsConnected());
+}
+
+}  // namespace
+
+namespace {
+
+// A layer mask field as content writes it: an integer, or layer names.
+struct MaskHolder : engine::Component {
+    engine::LayerMask walls;
+    engine::LayerMask prey;
+    static void Reflect(engine::TypeBuilder<MaskHolder>& t) { t.Field("walls", &MaskHolder::walls).Field("prey", &MaskHolder::prey); }
+};
+ENGINE_REGISTER_COMPONENT(MaskHolder)
+
+TEST_F(PhysicsTest, ContentBuildsBodiesCollidersAndMasks) {
+    nlohmann::json doc = nlohmann::json::parse(R"({"objects": [
+        {"name": "Player", "layer": 9, "position": [1, 2, 0.5], "components": [
+            {"type": "Rigidbody2D", "bodyType": 1, "mass": 2.5, "drag": 3, "gravityScale": 0},
+            {"type": "CircleCollider2D", "radius": 0.3, "offset": [0, 0.18], "isTrigger": true},
+            {"type": "MaskHolder", "walls": 256, "prey": ["Player", "LifeformsBlocker"]}]}]})");
+    std::vector<SceneObject*> roots;
+    ASSERT_TRUE(SceneLoader::Build(world, doc, "test.json", world.scenes().activeSceneHandle(), nullptr, roots));
+    ASSERT_EQ(roots.size(), 1u);
+    auto* rb = roots[0]->GetComponent<Rigidbody2D>();
+    auto* circle = roots[0]->GetComponent<CircleCollider2D>();
+    ASSERT_TRUE(rb && circle);
+    EXPECT_EQ(rb->bodyType(), RigidbodyType2D::Kinematic);
+    EXPECT_FLOAT_EQ(rb->drag(), 3.0f);
+    EXPECT_EQ(circle->attachedRigidbody(), rb);
+    EXPECT_TRUE(circle->isTrigger());
+    EXPECT_EQ(Physics2D::OverlapPoint({1, 2.4f}, 1 << 9), circle) << "offset and radius from the file";
+    auto* masks = roots[0]->GetComponent<MaskHolder>();
+    EXPECT_EQ(masks->walls.value, 256);
+    EXPECT_EQ(masks->prey.value, 512 | 131072);
+
+    LogCapture log;
+    nlohmann::json bad = nlohmann::json::parse(
+        R"({"objects": [{"name": "X", "components": [{"type": "MaskHolder", "prey": ["NoSuchLayer"]}]}]})");
+    roots.clear();
+    EXPECT_FALSE(SceneLoader::Build(world, bad, "bad.json", world.scenes().activeSceneHandle(), nullptr, roots));
+    EXPECT_TRUE(log.Contains("NoSuchLayer"));
 }
 
 }  // namespace
