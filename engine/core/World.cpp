@@ -10,11 +10,16 @@
 namespace engine {
 
 namespace {
-World* g_current = nullptr;
+// Live worlds in creation order; the newest is current. Tests may replace a world while another lives.
+std::vector<World*>& LiveWorlds() {
+    static std::vector<World*> w;
+    return w;
 }
+World* g_current = nullptr;
+}  // namespace
 
 World::World() {
-    previous_ = g_current;
+    LiveWorlds().push_back(this);
     g_current = this;
     TypeRegistry::Finalize();
     routines_ = std::make_unique<RoutineScheduler>(*this);
@@ -33,7 +38,8 @@ World::~World() {
     orderedSystems_.clear();
     systems_.clear();
     StateSnapshot::Clear();
-    if (g_current == this) g_current = previous_;
+    std::erase(LiveWorlds(), this);
+    g_current = LiveWorlds().empty() ? nullptr : LiveWorlds().back();
 }
 
 World* World::Current() { return g_current; }

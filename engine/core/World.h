@@ -148,7 +148,6 @@ private:
     std::vector<WorldSystem*> orderedSystems_;
     std::unique_ptr<Scenes> scenes_;
     std::unique_ptr<RoutineScheduler> routines_;
-    World* previous_ = nullptr;
     bool paused_ = false;
     bool quitRequested_ = false;
     bool quitting_ = false;
