@@ -16,7 +16,7 @@ void UISprite::Reflect(TypeBuilder<UISprite>& t) {
     t.Base<Widget>()
         .Field("atlas", &UISprite::atlasName_)
         .Field("spriteName", &UISprite::spriteName_)
-        .Field("type", &UISprite::type_)
+        .Field("spriteType", &UISprite::type_)
         .Field("fillDirection", &UISprite::fillDirection_)
         .Field("fillAmount", &UISprite::fillAmount_)
         .Field("invert", &UISprite::invert_)
