@@ -14,6 +14,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/StateSnapshot.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/RenderSystem.h"
 
@@ -110,6 +111,10 @@ bool GameApp::SetUpRendering() {
     }
     if (!platform_->target) return false;
     engine::Screen::SetSize(platform_->target->width(), platform_->target->height());
+    auto& input = world_->System<engine::Input>();
+    input.SetScreenSize(platform_->target->width(), platform_->target->height());
+    if (!opt_.inputFile.empty() && !input.LoadScript(opt_.inputFile))
+        Log::Error("deeplume: the input file " + opt_.inputFile + " could not be read");
     return true;
 }
 
@@ -135,19 +140,55 @@ void GameApp::Loop() {
     long long frame = 0;
     while (!world_->quitRequested()) {
         if (opt_.frames && frame >= *opt_.frames) break;
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT) world_->RequestQuit();
-        }
+        PumpEvents();
         float dt = kHeadlessFrame;
         if (!opt_.headless) {
             auto now = Clock::now();
             dt = std::chrono::duration<float>(now - last).count();
             last = now;
         }
-        if (platform_->target) engine::Screen::SetSize(platform_->target->width(), platform_->target->height());
+        if (platform_->target) {
+            engine::Screen::SetSize(platform_->target->width(), platform_->target->height());
+            world_->System<engine::Input>().SetScreenSize(platform_->target->width(), platform_->target->height());
+        }
         world_->Step(dt);
         ++frame;
+    }
+}
+
+void GameApp::SetPaused(bool paused) {
+    if (world_->applicationPaused() == paused) return;
+    world_->SetApplicationFocus(!paused);
+    world_->SetApplicationPaused(paused);
+    // Going to the background may be the last thing the application does: keep what was done.
+    if (paused) engine::PlayerPrefs::Save();
+}
+
+void GameApp::PumpEvents() {
+    auto& input = world_->System<engine::Input>();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: world_->RequestQuit(); break;
+            case SDL_APP_WILLENTERBACKGROUND: SetPaused(true); break;
+            case SDL_APP_DIDENTERFOREGROUND: SetPaused(false); break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) SetPaused(true);
+                else if (e.window.event == SDL_WINDOWEVENT_RESTORED) SetPaused(false);
+                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) world_->SetApplicationFocus(false);
+                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) world_->SetApplicationFocus(true);
+                break;
+            default: break;
+        }
+        input.HandleSdlEvent(e);
+    }
+    engine::InputCommand command;
+    while (input.PollCommand(command)) {
+        switch (command) {
+            case engine::InputCommand::Pause: SetPaused(true); break;
+            case engine::InputCommand::Resume: SetPaused(false); break;
+            case engine::InputCommand::Quit: world_->RequestQuit(); break;
+        }
     }
 }
 

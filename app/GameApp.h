@@ -24,6 +24,8 @@ private:
     void SetUpAudio();
     void LoadFirstScene();
     void Loop();
+    void PumpEvents();
+    void SetPaused(bool paused);
     void Shutdown();
     void WriteState();
 
