@@ -200,7 +200,8 @@ struct EngineWorld {
     int Queries() {
         const Layout& l = TheLayout();
         int n = 0;
-        for (auto& c : l.overlapCentres) n += Physics2D::OverlapCircleAll({c.x, c.y}, 2.0f, found, kAllLayers);
+        for (auto& c : l.overlapCentres)
+            n += Physics2D::OverlapCircleAll({c.x, c.y}, 2.0f, found, kAllLayers);
         for (auto& [p, q] : l.lines) n += Physics2D::Linecast({p.x, p.y}, {q.x, q.y}, kAllLayers) ? 1 : 0;
         return n;
     }

@@ -17,7 +17,9 @@ void GestureRecognizer::Cancel(int id) {
     std::erase_if(tracks_, [id](const Track& t) { return t.id == id; });
 }
 
-void GestureRecognizer::CancelAll() { tracks_.clear(); }
+void GestureRecognizer::CancelAll() {
+    tracks_.clear();
+}
 
 void GestureRecognizer::Feed(const PointerEvent& e) {
     auto it = std::find_if(tracks_.begin(), tracks_.end(), [&](const Track& t) { return t.id == e.id; });
@@ -34,7 +36,8 @@ void GestureRecognizer::Feed(const PointerEvent& e) {
         case PointerPhase::Cancel:
             if (it != tracks_.end()) tracks_.erase(it);
             return;
-        case PointerPhase::Up: break;
+        case PointerPhase::Up:
+            break;
     }
     if (it == tracks_.end()) return;
     Track t = *it;
@@ -45,8 +48,9 @@ void GestureRecognizer::Feed(const PointerEvent& e) {
 
     if (t.maxTravel <= Pixels(settings.tapMaxDistance) && duration <= settings.tapMaxDuration) {
         TapGesture tap{t.id, e.position, 1};
-        bool isDouble = hasLastTap_ && t.startTime - lastTapTime_ <= settings.doubleTapMaxInterval &&
-                        Vector2::Distance(lastTapPosition_, e.position) <= Pixels(settings.doubleTapMaxDistance);
+        bool isDouble =
+            hasLastTap_ && t.startTime - lastTapTime_ <= settings.doubleTapMaxInterval &&
+            Vector2::Distance(lastTapPosition_, e.position) <= Pixels(settings.doubleTapMaxDistance);
         if (isDouble) {
             tap.tapCount = 2;
             hasLastTap_ = false;  // a third tap starts a new pair

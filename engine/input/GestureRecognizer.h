@@ -10,10 +10,10 @@ namespace engine {
 // Thresholds of the recognizer. Distances are fractions of the screen's shorter side, so that a
 // gesture means the same on every screen (and a scripted one at any resolution); times are seconds.
 struct GestureSettings {
-    float swipeMinDistance = 0.04f;   // shorter drags are no swipe
-    float swipeMaxDuration = 1.0f;    // slower drags are no swipe
-    float tapMaxDistance = 0.02f;     // a press that moves further is no tap
-    float tapMaxDuration = 0.3f;      // a press held longer is no tap
+    float swipeMinDistance = 0.04f;     // shorter drags are no swipe
+    float swipeMaxDuration = 1.0f;      // slower drags are no swipe
+    float tapMaxDistance = 0.02f;       // a press that moves further is no tap
+    float tapMaxDuration = 0.3f;        // a press held longer is no tap
     float doubleTapMaxInterval = 0.3f;  // from the first tap's release to the second press
     float doubleTapMaxDistance = 0.06f;
 };

@@ -26,7 +26,9 @@ Input::Input() {
 
 Input::~Input() = default;
 
-Input& Input::Get() { return World::Get().System<Input>(); }
+Input& Input::Get() {
+    return World::Get().System<Input>();
+}
 
 double Input::Now() const {
     World* w = World::Current();
@@ -58,7 +60,9 @@ void Input::InjectPointer(int id, PointerPhase phase, Vector2 position) {
     queue_.push_back({false, MakeEvent(id, phase, position, 0.0), 0, false});
 }
 
-void Input::InjectKey(int32_t keycode, bool down) { queue_.push_back({true, {}, keycode, down}); }
+void Input::InjectKey(int32_t keycode, bool down) {
+    queue_.push_back({true, {}, keycode, down});
+}
 
 int Input::FingerFor(int64_t sdlFinger, bool create) {
     for (auto& [sdl, n] : fingers_)
@@ -77,10 +81,14 @@ void Input::ReleaseFinger(int64_t sdlFinger) {
 void Input::HandleSdlEvent(const SDL_Event& e) {
     auto mouseId = [](Uint8 button) {
         switch (button) {
-            case SDL_BUTTON_LEFT: return kMouseLeft;
-            case SDL_BUTTON_RIGHT: return kMouseRight;
-            case SDL_BUTTON_MIDDLE: return kMouseMiddle;
-            default: return 0;
+            case SDL_BUTTON_LEFT:
+                return kMouseLeft;
+            case SDL_BUTTON_RIGHT:
+                return kMouseRight;
+            case SDL_BUTTON_MIDDLE:
+                return kMouseMiddle;
+            default:
+                return 0;
         }
     };
     auto flip = [this](float x, float y) { return Vector2{x, static_cast<float>(height_) - y}; };
@@ -107,10 +115,11 @@ void Input::HandleSdlEvent(const SDL_Event& e) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             // Finger positions are normalised with the origin at the top left.
-            Vector2 p{e.tfinger.x * static_cast<float>(width_), (1.0f - e.tfinger.y) * static_cast<float>(height_)};
+            Vector2 p{e.tfinger.x * static_cast<float>(width_),
+                      (1.0f - e.tfinger.y) * static_cast<float>(height_)};
             int id = FingerFor(static_cast<int64_t>(e.tfinger.fingerId), e.type == SDL_FINGERDOWN);
             if (id == -100) return;
-            PointerPhase phase = e.type == SDL_FINGERDOWN   ? PointerPhase::Down
+            PointerPhase phase = e.type == SDL_FINGERDOWN ? PointerPhase::Down
                                  : e.type == SDL_FINGERUP ? PointerPhase::Up
                                                           : PointerPhase::Move;
             InjectPointer(id, phase, p);
@@ -133,7 +142,8 @@ void Input::HandleSdlEvent(const SDL_Event& e) {
                 fingers_.clear();
             }
             return;
-        default: return;
+        default:
+            return;
     }
 }
 
@@ -190,7 +200,8 @@ void Input::EarlyUpdate() {
 
 void Input::HandlePointer(PointerEvent e) {
     if (e.id == kMouseLeft || e.id == kMouseRight || e.id == kMouseMiddle) mousePosition_ = e.position;
-    auto it = std::find_if(pointers_.begin(), pointers_.end(), [&](const Pointer& p) { return p.id == e.id; });
+    auto it =
+        std::find_if(pointers_.begin(), pointers_.end(), [&](const Pointer& p) { return p.id == e.id; });
     if (e.phase == PointerPhase::Down) {
         if (it != pointers_.end()) pointers_.erase(it);
         pointers_.push_back({e.id, e.position, e.position, false});
@@ -211,8 +222,10 @@ void Input::HandlePointer(PointerEvent e) {
     bool captured = it->capturedByUi;
     if (e.phase == PointerPhase::Up || e.phase == PointerPhase::Cancel) pointers_.erase(it);
     if (captured) return;
-    if (gesturesEnabled) recognizer_.Feed(e);
-    else recognizer_.Cancel(e.id);
+    if (gesturesEnabled)
+        recognizer_.Feed(e);
+    else
+        recognizer_.Cancel(e.id);
 }
 
 void Input::OnApplicationPause(bool paused) {
@@ -252,9 +265,15 @@ void Input::StartScripted(const InputScript::Event& e, double now) {
             held_[e.key] = true;
             releaseNextFrame_.push_back(e.key);
             break;
-        case InputScript::Action::Pause: commands_.push_back(InputCommand::Pause); break;
-        case InputScript::Action::Resume: commands_.push_back(InputCommand::Resume); break;
-        case InputScript::Action::Quit: commands_.push_back(InputCommand::Quit); break;
+        case InputScript::Action::Pause:
+            commands_.push_back(InputCommand::Pause);
+            break;
+        case InputScript::Action::Resume:
+            commands_.push_back(InputCommand::Resume);
+            break;
+        case InputScript::Action::Quit:
+            commands_.push_back(InputCommand::Quit);
+            break;
     }
     (void)now;
 }
@@ -379,9 +398,15 @@ bool Input::GetKeyDown(int32_t k) const {
 bool Input::GetKeyUp(int32_t k) const {
     return std::find(upThisFrame_.begin(), upThisFrame_.end(), k) != upThisFrame_.end();
 }
-bool Input::GetKey(std::string_view name) const { return GetKey(KeyFromName(name)); }
-bool Input::GetKeyDown(std::string_view name) const { return GetKeyDown(KeyFromName(name)); }
-bool Input::GetKeyUp(std::string_view name) const { return GetKeyUp(KeyFromName(name)); }
+bool Input::GetKey(std::string_view name) const {
+    return GetKey(KeyFromName(name));
+}
+bool Input::GetKeyDown(std::string_view name) const {
+    return GetKeyDown(KeyFromName(name));
+}
+bool Input::GetKeyUp(std::string_view name) const {
+    return GetKeyUp(KeyFromName(name));
+}
 
 float Input::GetAxisRaw(std::string_view axis) const {
     auto dir = [this](int32_t neg1, int32_t neg2, int32_t pos1, int32_t pos2) {

@@ -40,7 +40,8 @@ int InputScript::Parse(std::string_view text, std::string_view source) {
     size_t pos = 0;
     while (pos <= text.size()) {
         size_t nl = text.find('\n', pos);
-        std::string_view line = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+        std::string_view line =
+            text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
         pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
         ++lineNo;
         if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
@@ -100,7 +101,8 @@ int InputScript::Parse(std::string_view text, std::string_view source) {
                 continue;
             }
             // Key names may hold spaces ("Left Shift"): the rest of the line is the name.
-            std::string name(w[2].data(), static_cast<size_t>(w.back().data() + w.back().size() - w[2].data()));
+            std::string name(w[2].data(),
+                             static_cast<size_t>(w.back().data() + w.back().size() - w[2].data()));
             SDL_Keycode k = SDL_GetKeyFromName(name.c_str());
             if (k == SDLK_UNKNOWN) {
                 bad("unknown key '" + name + "'");
@@ -121,7 +123,8 @@ int InputScript::Parse(std::string_view text, std::string_view source) {
         }
         events_.push_back(std::move(e));
     }
-    std::stable_sort(events_.begin(), events_.end(), [](const Event& a, const Event& b) { return a.time < b.time; });
+    std::stable_sort(events_.begin(), events_.end(),
+                     [](const Event& a, const Event& b) { return a.time < b.time; });
     return refused;
 }
 

@@ -2,7 +2,9 @@
 
 namespace engine {
 
-void BoxCollider2D::Reflect(TypeBuilder<BoxCollider2D>& t) { t.Base<Collider2D>().Field("size", &BoxCollider2D::size_); }
+void BoxCollider2D::Reflect(TypeBuilder<BoxCollider2D>& t) {
+    t.Base<Collider2D>().Field("size", &BoxCollider2D::size_);
+}
 
 void BoxCollider2D::SetSize(Vector2 s) {
     if (!s.IsFinite() || s == size_) return;

@@ -16,7 +16,8 @@ void ChainCollider2D::SetPoints(std::vector<Vector2> points) {
 void ChainCollider2D::BuildShapes(const ShapeFrame& frame, ShapeSink& sink) const {
     loop_.clear();
     if (points_.size() < 3) {
-        if (!points_.empty()) Log::Error("ChainCollider2D on '" + name() + "': a loop needs at least 3 points");
+        if (!points_.empty())
+            Log::Error("ChainCollider2D on '" + name() + "': a loop needs at least 3 points");
         return;
     }
     for (Vector2 p : points_) loop_.push_back(frame.Apply(p + offset()));
@@ -28,7 +29,8 @@ bool ChainCollider2D::EnclosesPoint(Vector2 p) const {
     bool inside = false;
     for (size_t i = 0, j = loop_.size() - 1; i < loop_.size(); j = i++) {
         Vector2 a = loop_[i], b = loop_[j];
-        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+            inside = !inside;
     }
     return inside;
 }

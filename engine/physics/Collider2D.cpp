@@ -11,7 +11,9 @@
 
 namespace engine {
 
-float Collider2D::ShapeFrame::MaxScale() const { return std::max(ex.Magnitude(), ey.Magnitude()); }
+float Collider2D::ShapeFrame::MaxScale() const {
+    return std::max(ex.Magnitude(), ey.Magnitude());
+}
 
 Collider2D::~Collider2D() {
     if (physics_) physics_->RemoveCollider(*this);
@@ -25,7 +27,9 @@ void Collider2D::Reflect(TypeBuilder<Collider2D>& t) {
         .Field("depthRange", &Collider2D::depthRange_);
 }
 
-void Collider2D::OnEnable() { world().System<Physics2D>().AddCollider(*this); }
+void Collider2D::OnEnable() {
+    world().System<Physics2D>().AddCollider(*this);
+}
 
 void Collider2D::OnDisable() {
     if (physics_) physics_->RemoveCollider(*this);
@@ -70,8 +74,10 @@ Bounds Collider2D::bounds() const {
         for (int k = 0; k < f->GetShape()->GetChildCount(); ++k) {
             b2AABB b;
             f->GetShape()->ComputeAABB(&b, body->GetTransform(), k);
-            if (first) box = b;
-            else box.Combine(b);
+            if (first)
+                box = b;
+            else
+                box.Combine(b);
             first = false;
         }
     }

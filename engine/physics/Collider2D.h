@@ -96,9 +96,9 @@ private:
     std::vector<b2Fixture*> fixtures_;
     ShapeFrame frame_;
     uint64_t stamp_ = 0;
-    uint32_t id_ = 0;  // physics id, never reused: keys the contact pairs
-    int index_ = -1;   // in Physics2D's collider list
-    int layer_ = 0;    // the object's layer when the fixtures were last filtered
+    uint32_t id_ = 0;         // physics id, never reused: keys the contact pairs
+    int index_ = -1;          // in Physics2D's collider list
+    int layer_ = 0;           // the object's layer when the fixtures were last filtered
     uint64_t queryMark_ = 0;  // scratch of the queries: which query last saw this collider
     int queryIndex_ = -1;
 };

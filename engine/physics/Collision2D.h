@@ -21,8 +21,8 @@ struct ContactPoint2D {
 // Valid only during the call; keep a Ref to anything needed later.
 class Collision2D {
 public:
-    Collider2D& collider() const { return *other_; }     // the other collider
-    Collider2D& otherCollider() const { return *self_; }  // the receiving side's own collider
+    Collider2D& collider() const { return *other_; }       // the other collider
+    Collider2D& otherCollider() const { return *self_; }   // the receiving side's own collider
     Rigidbody2D* rigidbody() const { return otherBody_; }  // the other collider's body, if any
     Rigidbody2D* otherRigidbody() const { return selfBody_; }
     SceneObject& gameObject() const;  // the other collider's object

@@ -31,7 +31,8 @@ void HingeJoint2D::SetLimits(float lower, float upper) {
     if (lower > upper) std::swap(lower, upper);
     lowerAngle_ = lower;
     upperAngle_ = upper;
-    if (auto* j = static_cast<b2RevoluteJoint*>(native())) j->SetLimits(lower * Mathf::Deg2Rad, upper * Mathf::Deg2Rad);
+    if (auto* j = static_cast<b2RevoluteJoint*>(native()))
+        j->SetLimits(lower * Mathf::Deg2Rad, upper * Mathf::Deg2Rad);
 }
 
 void HingeJoint2D::SetMotor(bool use, float speed, float maxTorque) {

@@ -20,7 +20,9 @@ void Joint2D::Reflect(TypeBuilder<Joint2D>& t) {
         .Field("enableCollision", &Joint2D::enableCollision_);
 }
 
-void Joint2D::OnEnable() { world().System<Physics2D>().AddJoint(*this); }
+void Joint2D::OnEnable() {
+    world().System<Physics2D>().AddJoint(*this);
+}
 
 void Joint2D::OnDisable() {
     if (physics_) physics_->RemoveJoint(*this);
@@ -30,7 +32,9 @@ void Joint2D::Changed() {
     if (physics_) physics_->JointChanged(*this);
 }
 
-Rigidbody2D* Joint2D::connectedBody() const { return connectedBody_.Get(); }
+Rigidbody2D* Joint2D::connectedBody() const {
+    return connectedBody_.Get();
+}
 
 void Joint2D::SetConnectedBody(Rigidbody2D* body) {
     connectedBody_ = body;

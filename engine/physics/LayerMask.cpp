@@ -5,9 +5,13 @@
 
 namespace engine {
 
-int LayerMask::NameToLayer(std::string_view name) { return PhysicsLayers::Default().Find(name); }
+int LayerMask::NameToLayer(std::string_view name) {
+    return PhysicsLayers::Default().Find(name);
+}
 
-const std::string& LayerMask::LayerToName(int layer) { return PhysicsLayers::Default().Name(layer); }
+const std::string& LayerMask::LayerToName(int layer) {
+    return PhysicsLayers::Default().Name(layer);
+}
 
 int LayerMask::GetMask(std::initializer_list<std::string_view> names) {
     unsigned mask = 0;

@@ -21,9 +21,15 @@ namespace {
 World* g_cachedWorld = nullptr;
 Physics2D* g_cachedPhysics = nullptr;
 
-Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
-b2Vec2 B2(Vector2 v) { return {v.x, v.y}; }
-Vector2 V2(const b2Vec2& v) { return {v.x, v.y}; }
+Collider2D* ColliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+}
+b2Vec2 B2(Vector2 v) {
+    return {v.x, v.y};
+}
+Vector2 V2(const b2Vec2& v) {
+    return {v.x, v.y};
+}
 
 // The 2D pose of a transform: its XY position and its heading (the angle of its right axis in XY).
 struct Pose {
@@ -38,15 +44,20 @@ Pose PoseOfTransform(const Transform& t) {
 }
 
 bool Near(const Collider2D::ShapeFrame& a, const Collider2D::ShapeFrame& b) {
-    auto close = [](Vector2 u, Vector2 v) { return std::fabs(u.x - v.x) <= 1e-6f && std::fabs(u.y - v.y) <= 1e-6f; };
+    auto close = [](Vector2 u, Vector2 v) {
+        return std::fabs(u.x - v.x) <= 1e-6f && std::fabs(u.y - v.y) <= 1e-6f;
+    };
     return close(a.origin, b.origin) && close(a.ex, b.ex) && close(a.ey, b.ey);
 }
 
 b2BodyType ToB2(RigidbodyType2D t) {
     switch (t) {
-        case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-        case RigidbodyType2D::Static: return b2_staticBody;
-        default: return b2_dynamicBody;
+        case RigidbodyType2D::Kinematic:
+            return b2_kinematicBody;
+        case RigidbodyType2D::Static:
+            return b2_staticBody;
+        default:
+            return b2_dynamicBody;
     }
 }
 
@@ -84,7 +95,9 @@ int Hull(const Vector2* in, int n, Vector2* out) {
     Vector2 pts[b2_maxPolygonVertices];
     std::copy(in, in + n, pts);
     std::sort(pts, pts + n, [](Vector2 a, Vector2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-    auto cross = [](Vector2 o, Vector2 a, Vector2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
+    auto cross = [](Vector2 o, Vector2 a, Vector2 b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
     Vector2 h[2 * b2_maxPolygonVertices];
     int k = 0;
     for (int i = 0; i < n; ++i) {
@@ -240,9 +253,13 @@ Physics2D* Physics2D::Current() {
     return p;
 }
 
-Physics2D& Physics2D::Get() { return World::Get().System<Physics2D>(); }
+Physics2D& Physics2D::Get() {
+    return World::Get().System<Physics2D>();
+}
 
-Vector2 Physics2D::gravity() const { return V2(b2_->GetGravity()); }
+Vector2 Physics2D::gravity() const {
+    return V2(b2_->GetGravity());
+}
 
 void Physics2D::SetGravity(Vector2 g) {
     if (!CheckFinite(g, "Physics2D.gravity")) return;
@@ -263,7 +280,9 @@ void Physics2D::IgnoreLayerCollision(int a, int b, bool ignore) {
     }
 }
 
-bool Physics2D::GetIgnoreLayerCollision(int a, int b) const { return !layers_.Collides(a, b); }
+bool Physics2D::GetIgnoreLayerCollision(int a, int b) const {
+    return !layers_.Collides(a, b);
+}
 
 bool Physics2D::CheckFinite(Vector2 v, const char* what) {
     if (v.IsFinite()) return true;
@@ -284,7 +303,8 @@ void Physics2D::AddBody(Rigidbody2D& rb) {
     if (rb.physics_) return;
     Pose pose = PoseOfTransform(rb.transform());
     if (!pose.Finite()) {
-        Log::Error("Rigidbody2D on '" + rb.name() + "': refused a non-finite transform; the body starts at the origin");
+        Log::Error("Rigidbody2D on '" + rb.name() +
+                   "': refused a non-finite transform; the body starts at the origin");
         pose = {};
     }
     b2BodyDef d;
@@ -671,7 +691,8 @@ void Physics2D::OnBegin(b2Contact* contact) {
     }
     if (p->touching++ == 0) {
         if (!p->entered)
-            p->enterRelVelocity = V2(fb->GetBody()->GetLinearVelocity()) - V2(fa->GetBody()->GetLinearVelocity());
+            p->enterRelVelocity =
+                V2(fb->GetBody()->GetLinearVelocity()) - V2(fa->GetBody()->GetLinearVelocity());
         MarkDirty(*p);
     }
 }
@@ -686,8 +707,15 @@ void Physics2D::OnEnd(b2Contact* contact) {
 }
 
 Physics2D::Event Physics2D::MakeEvent(EventKind kind, const Pair& p, Vector2 relVelocity) const {
-    Event e{kind, p.trigger, p.sides, p.key, Ref<Collider2D>(p.a), Ref<Collider2D>(p.b),
-            Ref<Rigidbody2D>(p.a->attached_), Ref<Rigidbody2D>(p.b->attached_), relVelocity};
+    Event e{kind,
+            p.trigger,
+            p.sides,
+            p.key,
+            Ref<Collider2D>(p.a),
+            Ref<Collider2D>(p.b),
+            Ref<Rigidbody2D>(p.a->attached_),
+            Ref<Rigidbody2D>(p.b->attached_),
+            relVelocity};
     return e;
 }
 
@@ -843,15 +871,27 @@ void Physics2D::DeliverSide(Collider2D& self, Rigidbody2D* selfBody, Collider2D&
         if (!o) return;
         if (trigger) {
             switch (kind) {
-                case EventKind::Enter: c->OnTriggerEnter2D(*o); break;
-                case EventKind::Stay: c->OnTriggerStay2D(*o); break;
-                case EventKind::Exit: c->OnTriggerExit2D(*o); break;
+                case EventKind::Enter:
+                    c->OnTriggerEnter2D(*o);
+                    break;
+                case EventKind::Stay:
+                    c->OnTriggerStay2D(*o);
+                    break;
+                case EventKind::Exit:
+                    c->OnTriggerExit2D(*o);
+                    break;
             }
         } else {
             switch (kind) {
-                case EventKind::Enter: c->OnCollisionEnter2D(*col); break;
-                case EventKind::Stay: c->OnCollisionStay2D(*col); break;
-                case EventKind::Exit: c->OnCollisionExit2D(*col); break;
+                case EventKind::Enter:
+                    c->OnCollisionEnter2D(*col);
+                    break;
+                case EventKind::Stay:
+                    c->OnCollisionStay2D(*col);
+                    break;
+                case EventKind::Exit:
+                    c->OnCollisionExit2D(*col);
+                    break;
             }
         }
     }
@@ -921,7 +961,8 @@ bool Before(const Candidate& x, const Candidate& y) {
 }
 
 // Keeps the best candidate per collider (a collider may have several fixtures).
-void Offer(Collider2D& c, uint64_t mark, uint64_t& colMark, int& colIndex, float key, const RaycastHit2D& hit) {
+void Offer(Collider2D& c, uint64_t mark, uint64_t& colMark, int& colIndex, float key,
+           const RaycastHit2D& hit) {
     auto& s = Scratch();
     if (colMark == mark) {
         Candidate& existing = s[static_cast<size_t>(colIndex)];
@@ -963,7 +1004,8 @@ template <typename F>
 class RayQuery : public b2RayCastCallback {
 public:
     explicit RayQuery(F f) : f_(std::move(f)) {}
-    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
+                        float fraction) override {
         return f_(fixture, point, normal, fraction);
     }
 
@@ -971,7 +1013,8 @@ private:
     F f_;
 };
 
-bool CastLength(Vector2 origin, Vector2 direction, float distance, const char* what, Vector2& dir, float& len) {
+bool CastLength(Vector2 origin, Vector2 direction, float distance, const char* what, Vector2& dir,
+                float& len) {
     if (!origin.IsFinite() || !direction.IsFinite() || std::isnan(distance)) {
         Log::Error(std::string("Physics2D.") + what + ": refused a non-finite origin, direction or distance");
         return false;
@@ -996,7 +1039,8 @@ Collider2D* Physics2D::OverlapPoint(Vector2 point, int layerMask) {
     return best;
 }
 
-int Physics2D::OverlapCircleAll(Vector2 center, float radius, std::vector<Collider2D*>& results, int layerMask) {
+int Physics2D::OverlapCircleAll(Vector2 center, float radius, std::vector<Collider2D*>& results,
+                                int layerMask) {
     results.clear();
     Physics2D* self = Current();
     if (!self || !CheckFinite(center, "Physics2D.OverlapCircle")) return 0;
@@ -1007,15 +1051,16 @@ int Physics2D::OverlapCircleAll(Vector2 center, float radius, std::vector<Collid
     auto& s = Scratch();
     s.clear();
     uint64_t mark = ++g_queryMark;
-    QueryBox(*self->b2_, center - Vector2(radius, radius), center + Vector2(radius, radius), [&](b2Fixture* f) {
-        Collider2D* c = ColliderOf(f);
-        if (!c || !self->Accepts(*c, layerMask)) return;
-        int children = f->GetShape()->GetChildCount();
-        for (int k = 0; k < children; ++k) {
-            float d = DistanceToShape(f, k, center, nullptr);
-            if (d <= radius) Offer(*c, mark, c->queryMark_, c->queryIndex_, d, {});
-        }
-    });
+    QueryBox(*self->b2_, center - Vector2(radius, radius), center + Vector2(radius, radius),
+             [&](b2Fixture* f) {
+                 Collider2D* c = ColliderOf(f);
+                 if (!c || !self->Accepts(*c, layerMask)) return;
+                 int children = f->GetShape()->GetChildCount();
+                 for (int k = 0; k < children; ++k) {
+                     float d = DistanceToShape(f, k, center, nullptr);
+                     if (d <= radius) Offer(*c, mark, c->queryMark_, c->queryIndex_, d, {});
+                 }
+             });
     std::sort(s.begin(), s.end(), Before);
     for (auto& cand : s) results.push_back(cand.collider);
     return static_cast<int>(results.size());
@@ -1052,8 +1097,8 @@ RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distanc
     return best;
 }
 
-int Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance, std::vector<RaycastHit2D>& results,
-                          int layerMask) {
+int Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance,
+                          std::vector<RaycastHit2D>& results, int layerMask) {
     results.clear();
     Physics2D* self = Current();
     Vector2 dir;
@@ -1086,7 +1131,8 @@ RaycastHit2D Physics2D::Linecast(Vector2 start, Vector2 end, int layerMask) {
     return Raycast(start, d / len, len, layerMask);
 }
 
-RaycastHit2D Physics2D::CircleCast(Vector2 origin, float radius, Vector2 direction, float distance, int layerMask) {
+RaycastHit2D Physics2D::CircleCast(Vector2 origin, float radius, Vector2 direction, float distance,
+                                   int layerMask) {
     if (!std::isfinite(radius) || radius < 0.0f) {
         Log::Error("Physics2D.CircleCast: refused a negative or non-finite radius");
         return {};
@@ -1170,7 +1216,8 @@ RaycastHitDepth Physics2D::RaycastDepth(Vector3 origin, float zDirection, float 
             d = origin.z - zMax;
         }
         if (d > len) continue;
-        if (!best || d < best.distance || (d == best.distance && c->InstanceId() < best.collider->InstanceId()))
+        if (!best || d < best.distance ||
+            (d == best.distance && c->InstanceId() < best.collider->InstanceId()))
             best = {c, {p.x, p.y, forward ? zMin : zMax}, d};
     }
     return best;

@@ -79,10 +79,10 @@ public:
     static RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance = kInfinity,
                                 int layerMask = kDefaultRaycastLayers);
     // One hit per collider (its nearest), nearest first; clears `results`, returns the count.
-    static int RaycastAll(Vector2 origin, Vector2 direction, float distance, std::vector<RaycastHit2D>& results,
-                          int layerMask = kDefaultRaycastLayers);
-    static RaycastHit2D CircleCast(Vector2 origin, float radius, Vector2 direction, float distance = kInfinity,
-                                   int layerMask = kDefaultRaycastLayers);
+    static int RaycastAll(Vector2 origin, Vector2 direction, float distance,
+                          std::vector<RaycastHit2D>& results, int layerMask = kDefaultRaycastLayers);
+    static RaycastHit2D CircleCast(Vector2 origin, float radius, Vector2 direction,
+                                   float distance = kInfinity, int layerMask = kDefaultRaycastLayers);
     // The one ray along the depth axis: from `origin` towards +z (zDirection > 0) or -z, up to
     // `distance`. A collider is hit when the ray's XY point lies inside its shape (circles, boxes,
     // polygons, closed chains) and its z range (Collider2D::depthRange about the object's z) lies
@@ -95,8 +95,8 @@ public:
     void RemoveBody(Rigidbody2D& rb);
     void AddCollider(Collider2D& c);
     void RemoveCollider(Collider2D& c);
-    void RebuildCollider(Collider2D& c);       // shape changed: contacts carry on where they still touch
-    void RecreateCollider(Collider2D& c);      // kind changed (trigger): contacts end with their exits
+    void RebuildCollider(Collider2D& c);   // shape changed: contacts carry on where they still touch
+    void RecreateCollider(Collider2D& c);  // kind changed (trigger): contacts end with their exits
     void UpdateMaterial(Collider2D& c);
     void BodyTypeChanged(Rigidbody2D& rb);
     void AddJoint(Joint2D& j);

@@ -81,7 +81,8 @@ bool PhysicsLayers::Parse(const nlohmann::json& doc, PhysicsLayers& out, std::st
                     row |= 1u << other;
                 }
             } else {
-                return error = "collisions of '" + it.key() + "': expected \"all\", \"none\" or a list", false;
+                return error = "collisions of '" + it.key() + "': expected \"all\", \"none\" or a list",
+                       false;
             }
             rows[static_cast<size_t>(layer)] = row;
         }

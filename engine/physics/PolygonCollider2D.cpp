@@ -7,7 +7,9 @@
 namespace engine {
 
 namespace {
-float Cross(Vector2 o, Vector2 a, Vector2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+float Cross(Vector2 o, Vector2 a, Vector2 b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 float SignedArea(const std::vector<Vector2>& p) {
     float a = 0.0f;

@@ -12,13 +12,20 @@
 namespace engine {
 
 namespace {
-b2Vec2 B2(Vector2 v) { return {v.x, v.y}; }
-Vector2 V2(const b2Vec2& v) { return {v.x, v.y}; }
+b2Vec2 B2(Vector2 v) {
+    return {v.x, v.y};
+}
+Vector2 V2(const b2Vec2& v) {
+    return {v.x, v.y};
+}
 b2BodyType ToB2(RigidbodyType2D t) {
     switch (t) {
-        case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-        case RigidbodyType2D::Static: return b2_staticBody;
-        default: return b2_dynamicBody;
+        case RigidbodyType2D::Kinematic:
+            return b2_kinematicBody;
+        case RigidbodyType2D::Static:
+            return b2_staticBody;
+        default:
+            return b2_dynamicBody;
     }
 }
 }  // namespace
@@ -138,7 +145,9 @@ void Rigidbody2D::SetContinuous(bool c) {
     if (body_) body_->SetBullet(c);
 }
 
-Vector2 Rigidbody2D::velocity() const { return body_ ? V2(body_->GetLinearVelocity()) : velocity_; }
+Vector2 Rigidbody2D::velocity() const {
+    return body_ ? V2(body_->GetLinearVelocity()) : velocity_;
+}
 
 void Rigidbody2D::SetVelocity(Vector2 v) {
     if (!Finite(v, "velocity")) return;
@@ -215,8 +224,10 @@ void Rigidbody2D::MoveRotation(float degrees) {
 
 void Rigidbody2D::AddForce(Vector2 f, ForceMode2D mode) {
     if (!Finite(f, "AddForce") || !body_) return;
-    if (mode == ForceMode2D::Impulse) body_->ApplyLinearImpulseToCenter(B2(f), true);
-    else body_->ApplyForceToCenter(B2(f), true);
+    if (mode == ForceMode2D::Impulse)
+        body_->ApplyLinearImpulseToCenter(B2(f), true);
+    else
+        body_->ApplyForceToCenter(B2(f), true);
 }
 
 void Rigidbody2D::AddRelativeForce(Vector2 f, ForceMode2D mode) {
@@ -226,17 +237,23 @@ void Rigidbody2D::AddRelativeForce(Vector2 f, ForceMode2D mode) {
 
 void Rigidbody2D::AddForceAtPosition(Vector2 f, Vector2 p, ForceMode2D mode) {
     if (!Finite(f, "AddForceAtPosition") || !Finite(p, "AddForceAtPosition") || !body_) return;
-    if (mode == ForceMode2D::Impulse) body_->ApplyLinearImpulse(B2(f), B2(p), true);
-    else body_->ApplyForce(B2(f), B2(p), true);
+    if (mode == ForceMode2D::Impulse)
+        body_->ApplyLinearImpulse(B2(f), B2(p), true);
+    else
+        body_->ApplyForce(B2(f), B2(p), true);
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
     if (!Finite(torque, "AddTorque") || !body_) return;
-    if (mode == ForceMode2D::Impulse) body_->ApplyAngularImpulse(torque, true);
-    else body_->ApplyTorque(torque, true);
+    if (mode == ForceMode2D::Impulse)
+        body_->ApplyAngularImpulse(torque, true);
+    else
+        body_->ApplyTorque(torque, true);
 }
 
-bool Rigidbody2D::IsAwake() const { return body_ && body_->IsAwake(); }
+bool Rigidbody2D::IsAwake() const {
+    return body_ && body_->IsAwake();
+}
 
 void Rigidbody2D::WakeUp() {
     if (body_) body_->SetAwake(true);
@@ -246,11 +263,17 @@ void Rigidbody2D::Sleep() {
     if (body_) body_->SetAwake(false);
 }
 
-Vector2 Rigidbody2D::centerOfMass() const { return body_ ? V2(body_->GetLocalCenter()) : Vector2{}; }
+Vector2 Rigidbody2D::centerOfMass() const {
+    return body_ ? V2(body_->GetLocalCenter()) : Vector2{};
+}
 
-Vector2 Rigidbody2D::worldCenterOfMass() const { return body_ ? V2(body_->GetWorldCenter()) : position(); }
+Vector2 Rigidbody2D::worldCenterOfMass() const {
+    return body_ ? V2(body_->GetWorldCenter()) : position();
+}
 
-float Rigidbody2D::inertia() const { return body_ ? body_->GetInertia() : 0.0f; }
+float Rigidbody2D::inertia() const {
+    return body_ ? body_->GetInertia() : 0.0f;
+}
 
 Vector2 Rigidbody2D::GetPointVelocity(Vector2 p) const {
     if (!body_ || !p.IsFinite()) return {};

@@ -98,7 +98,7 @@ private:
     float gravityScale_ = 1.0f;
     bool fixedRotation_ = false;
     bool continuous_ = false;
-    Vector2 velocity_;             // kept while there is no body
+    Vector2 velocity_;              // kept while there is no body
     float angularVelocity_ = 0.0f;  // degrees per second, likewise
 
     // Simulation state, owned by Physics2D.

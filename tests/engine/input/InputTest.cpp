@@ -89,15 +89,21 @@ std::vector<DragCase> DragTable() {
         {"too slow", {{0.1, {0.1, 0.05, 0.4, 0.05, 1.5}}}, {}},
         {"tap", {{0.1, {0.5, 0.5, 0.5, 0.5, 0.05}}}, {"tap(500,1000)"}},
         {"held too long for a tap", {{0.1, {0.5, 0.5, 0.5, 0.5, 0.5}}}, {}},
-        {"double tap", {{0.1, {0.5, 0.5, 0.5, 0.5, 0.05}}, {0.25, {0.51, 0.5, 0.51, 0.5, 0.05}}},
+        {"double tap",
+         {{0.1, {0.5, 0.5, 0.5, 0.5, 0.05}}, {0.25, {0.51, 0.5, 0.51, 0.5, 0.05}}},
          {"tap(500,1000)", "tap(510,1000)", "doubletap(510,1000)"}},
-        {"two taps too far apart in time", {{0.1, {0.5, 0.5, 0.5, 0.5, 0.05}}, {0.7, {0.5, 0.5, 0.5, 0.5, 0.05}}},
+        {"two taps too far apart in time",
+         {{0.1, {0.5, 0.5, 0.5, 0.5, 0.05}}, {0.7, {0.5, 0.5, 0.5, 0.5, 0.05}}},
          {"tap(500,1000)", "tap(500,1000)"}},
-        {"two taps too far apart on screen", {{0.1, {0.2, 0.5, 0.2, 0.5, 0.05}}, {0.25, {0.8, 0.5, 0.8, 0.5, 0.05}}},
+        {"two taps too far apart on screen",
+         {{0.1, {0.2, 0.5, 0.2, 0.5, 0.05}}, {0.25, {0.8, 0.5, 0.8, 0.5, 0.05}}},
          {"tap(200,1000)", "tap(800,1000)"}},
-        {"a tap then a swipe", {{0.1, {0.5, 0.5, 0.5, 0.5, 0.05}}, {0.25, {0.5, 0.5, 0.5, 0.7, 0.2}}},
+        {"a tap then a swipe",
+         {{0.1, {0.5, 0.5, 0.5, 0.5, 0.05}}, {0.25, {0.5, 0.5, 0.5, 0.7, 0.2}}},
          {"tap(500,1000)", "swipe(0,400)"}},
-        {"three taps: one double tap", {{0.1, {0.5, 0.5, 0.5, 0.5, 0.05}}, {0.25, {0.5, 0.5, 0.5, 0.5, 0.05}},
+        {"three taps: one double tap",
+         {{0.1, {0.5, 0.5, 0.5, 0.5, 0.05}},
+          {0.25, {0.5, 0.5, 0.5, 0.5, 0.05}},
           {0.4, {0.5, 0.5, 0.5, 0.5, 0.05}}},
          {"tap(500,1000)", "tap(500,1000)", "doubletap(500,1000)", "tap(500,1000)"}},
     };
@@ -131,8 +137,8 @@ TEST_F(InputTest, RecognizerTableFromAnInputScript) {
             if (still && m[4] <= 0.1)
                 std::snprintf(line, sizeof line, "%.3f tap %.3f %.3f\n", base + t0, m[0], m[1]);
             else
-                std::snprintf(line, sizeof line, "%.3f swipe %.3f %.3f %.3f %.3f %.3f\n", base + t0, m[0], m[1], m[2],
-                              m[3], m[4]);
+                std::snprintf(line, sizeof line, "%.3f swipe %.3f %.3f %.3f %.3f %.3f\n", base + t0, m[0],
+                              m[1], m[2], m[3], m[4]);
             text += line;
         }
         InputScript script;
@@ -250,7 +256,8 @@ TEST_F(InputTest, SdlMouseAndFingersInBottomLeftPixels) {
 TEST_F(InputTest, TheUiTakesPressesBeforeTheGestures) {
     std::vector<std::string> uiSaw;
     input().SetPointerInterceptor([&](const PointerEvent& e) {
-        uiSaw.push_back(std::to_string(static_cast<int>(e.phase)) + "@" + std::to_string(static_cast<int>(e.topLeft.y)));
+        uiSaw.push_back(std::to_string(static_cast<int>(e.phase)) + "@" +
+                        std::to_string(static_cast<int>(e.topLeft.y)));
         return e.phase == PointerPhase::Down && e.position.y > 1000;  // a button over the top half
     });
     Play(Drag(world.time.realtime + 0.1, {500, 1500}, {500, 1500}, 0.05));

@@ -42,7 +42,8 @@ TEST_F(PhysicsTest, TransformsAndBodiesStayInStepKeepingZ) {
     EXPECT_NEAR(rb->position().y, 2.0f, 1e-4f);
 
     rb->SetPosition({7, 7});
-    EXPECT_EQ(ball->transform.Position(), Vector3(7, 7, 3.5f)) << "the body's own teleport moves the object at once";
+    EXPECT_EQ(ball->transform.Position(), Vector3(7, 7, 3.5f))
+        << "the body's own teleport moves the object at once";
 }
 
 TEST_F(PhysicsTest, BodyTypesSwitchAtRunTimeAndMassIsSetOutright) {
@@ -150,7 +151,9 @@ namespace {
 struct MaskHolder : engine::Component {
     engine::LayerMask walls;
     engine::LayerMask prey;
-    static void Reflect(engine::TypeBuilder<MaskHolder>& t) { t.Field("walls", &MaskHolder::walls).Field("prey", &MaskHolder::prey); }
+    static void Reflect(engine::TypeBuilder<MaskHolder>& t) {
+        t.Field("walls", &MaskHolder::walls).Field("prey", &MaskHolder::prey);
+    }
 };
 ENGINE_REGISTER_COMPONENT(MaskHolder)
 
@@ -161,7 +164,8 @@ TEST_F(PhysicsTest, ContentBuildsBodiesCollidersAndMasks) {
             {"type": "CircleCollider2D", "radius": 0.3, "offset": [0, 0.18], "isTrigger": true},
             {"type": "MaskHolder", "walls": 256, "prey": ["Player", "LifeformsBlocker"]}]}]})");
     std::vector<SceneObject*> roots;
-    ASSERT_TRUE(SceneLoader::Build(world, doc, "test.json", world.scenes().activeSceneHandle(), nullptr, roots));
+    ASSERT_TRUE(
+        SceneLoader::Build(world, doc, "test.json", world.scenes().activeSceneHandle(), nullptr, roots));
     ASSERT_EQ(roots.size(), 1u);
     auto* rb = roots[0]->GetComponent<Rigidbody2D>();
     auto* circle = roots[0]->GetComponent<CircleCollider2D>();
@@ -179,7 +183,8 @@ TEST_F(PhysicsTest, ContentBuildsBodiesCollidersAndMasks) {
     nlohmann::json bad = nlohmann::json::parse(
         R"({"objects": [{"name": "X", "components": [{"type": "MaskHolder", "prey": ["NoSuchLayer"]}]}]})");
     roots.clear();
-    EXPECT_FALSE(SceneLoader::Build(world, bad, "bad.json", world.scenes().activeSceneHandle(), nullptr, roots));
+    EXPECT_FALSE(
+        SceneLoader::Build(world, bad, "bad.json", world.scenes().activeSceneHandle(), nullptr, roots));
     EXPECT_TRUE(log.Contains("NoSuchLayer"));
 }
 

@@ -50,7 +50,8 @@ TEST_F(PhysicsTest, CollisionEnterCarriesContactPointNormalAndRelativeVelocity) 
     ASSERT_GE(c.contactCount(), 1);
     EXPECT_NEAR(c.GetContact(0).point.x, 0.5f, 0.02f);
     EXPECT_NEAR(c.GetContact(0).normal.x, -1.0f, 1e-3f) << "normal points from the wall to the ball";
-    EXPECT_NEAR(c.relativeVelocity().x, -5.0f, 0.01f) << "the wall's velocity relative to the ball, before impact";
+    EXPECT_NEAR(c.relativeVelocity().x, -5.0f, 0.01f)
+        << "the wall's velocity relative to the ball, before impact";
     EXPECT_NEAR(wallRec->last.relativeVelocity().x, 5.0f, 0.01f);
     EXPECT_NEAR(wallRec->last.GetContact(0).normal.x, 1.0f, 1e-3f);
 }
@@ -65,16 +66,21 @@ struct LeaveCase {
 
 TEST_F(PhysicsTest, LeavingPlayDeliversTheExitsOwed) {
     std::vector<LeaveCase> cases = {
-        {"disable collider", [](World&, SceneObject* b, SceneObject*) { b->GetComponent<Collider2D>()->SetEnabled(false); },
-         true, false},
-        {"deactivate (despawn)", [](World&, SceneObject* b, SceneObject*) { b->SetActive(false); }, false, false},
+        {"disable collider",
+         [](World&, SceneObject* b, SceneObject*) { b->GetComponent<Collider2D>()->SetEnabled(false); }, true,
+         false},
+        {"deactivate (despawn)", [](World&, SceneObject* b, SceneObject*) { b->SetActive(false); }, false,
+         false},
         {"destroy", [](World& w, SceneObject* b, SceneObject*) { w.Destroy(b); }, false, true},
-        {"destroy the collider", [](World& w, SceneObject* b, SceneObject*) { w.Destroy(b->GetComponent<Collider2D>()); },
-         true, true},
+        {"destroy the collider",
+         [](World& w, SceneObject* b, SceneObject*) { w.Destroy(b->GetComponent<Collider2D>()); }, true,
+         true},
         // The collider stays, on a static body of its own, which no longer touches the static zone.
-        {"disable the body", [](World&, SceneObject* b, SceneObject*) { b->GetComponent<Rigidbody2D>()->SetEnabled(false); },
+        {"disable the body",
+         [](World&, SceneObject* b, SceneObject*) { b->GetComponent<Rigidbody2D>()->SetEnabled(false); },
          true, true},
-        {"deactivate the zone's parent", [](World&, SceneObject*, SceneObject* z) { z->transform.Parent()->gameObject().SetActive(false); },
+        {"deactivate the zone's parent",
+         [](World&, SceneObject*, SceneObject* z) { z->transform.Parent()->gameObject().SetActive(false); },
          true, false},
     };
     for (auto& tc : cases) {
@@ -165,7 +171,9 @@ TEST_F(PhysicsTest, AHandlerEndingThePairSkipsTheOtherSidesEnter) {
     zoneRec->recordStay = false;
     SceneObject* ball = Ball("Ball", {0, 0}, 0.2f);
     ball->AddComponent<ContactRecorder>()->recordStay = false;
-    zoneRec->onTriggerEnter = [](ContactRecorder&, Collider2D& other) { other.gameObject().SetActive(false); };
+    zoneRec->onTriggerEnter = [](ContactRecorder&, Collider2D& other) {
+        other.gameObject().SetActive(false);
+    };
     Step(3);
     Lines expected{"Zone.TriggerEnter(Ball)", "Zone.TriggerExit(Ball)"};
     EXPECT_EQ(Journal(), expected) << "the ball never heard the enter, so it owes itself no exit";
@@ -252,7 +260,8 @@ TEST_F(PhysicsTest, LayerMatrixAndMasksAboveBit15) {
 
 TEST(PhysicsLayersTest, ParsesNamesAndAsymmetricRowsAsTheirIntersection) {
     nlohmann::json doc = {{"layers", nlohmann::json::array()}};
-    for (int i = 0; i < 32; ++i) doc["layers"].push_back(i == 0 ? "Default" : i == 17 ? "Blocker" : i == 9 ? "Player" : "");
+    for (int i = 0; i < 32; ++i)
+        doc["layers"].push_back(i == 0 ? "Default" : i == 17 ? "Blocker" : i == 9 ? "Player" : "");
     doc["collisions"] = {{"Blocker", {"Blocker", 9}}, {"Player", "all"}};
     PhysicsLayers p;
     std::string err;

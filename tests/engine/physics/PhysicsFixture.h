@@ -33,7 +33,9 @@ public:
     void OnCollisionStay2D(const engine::Collision2D& c) override {
         if (recordStay) Add("CollisionStay", c.gameObject().name);
     }
-    void OnCollisionExit2D(const engine::Collision2D& c) override { Add("CollisionExit", c.gameObject().name); }
+    void OnCollisionExit2D(const engine::Collision2D& c) override {
+        Add("CollisionExit", c.gameObject().name);
+    }
     void OnTriggerEnter2D(engine::Collider2D& o) override {
         Add("TriggerEnter", o.name());
         if (onTriggerEnter) onTriggerEnter(*this, o);
@@ -44,7 +46,9 @@ public:
     void OnTriggerExit2D(engine::Collider2D& o) override { Add("TriggerExit", o.name()); }
 
 private:
-    void Add(const char* hook, const std::string& other) { Journal().push_back(name() + "." + hook + "(" + other + ")"); }
+    void Add(const char* hook, const std::string& other) {
+        Journal().push_back(name() + "." + hook + "(" + other + ")");
+    }
 };
 
 class PhysicsTest : public ::testing::Test {
@@ -67,7 +71,8 @@ protected:
         o->AddComponent<engine::CircleCollider2D>()->SetRadius(radius);
         return o;
     }
-    engine::SceneObject* Box(const std::string& name, engine::Vector2 p, engine::Vector2 size, bool trigger = false) {
+    engine::SceneObject* Box(const std::string& name, engine::Vector2 p, engine::Vector2 size,
+                             bool trigger = false) {
         engine::SceneObject* o = world.CreateObject(name);
         o->transform.SetPosition({p.x, p.y, 0});
         auto* b = o->AddComponent<engine::BoxCollider2D>();

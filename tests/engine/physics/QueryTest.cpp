@@ -184,7 +184,8 @@ TEST_F(PhysicsTest, DepthRayAlongZ) {
         EXPECT_EQ(hit.collider->name(), c.expect);
         EXPECT_NEAR(hit.distance, c.expectDistance, 1e-4f);
     }
-    EXPECT_EQ(Physics2D::RaycastDepth({0, 0, 0}, 1, Physics2D::kInfinity, kAllLayers).collider->name(), "Other")
+    EXPECT_EQ(Physics2D::RaycastDepth({0, 0, 0}, 1, Physics2D::kInfinity, kAllLayers).collider->name(),
+              "Other")
         << "the nearer box on another layer, when the mask takes it";
 }
 
@@ -197,21 +198,57 @@ TEST_F(PhysicsTest, NonFiniteInputsAreRefusedWithAnError) {
         const char* what;
         std::function<void()> act;
     } cases[] = {
-        {"AddForce", [&] { rb->AddForce({nan, 0}); }},
-        {"impulse", [&] { rb->AddForce({0, inf}, ForceMode2D::Impulse); }},
-        {"AddForceAtPosition", [&] { rb->AddForceAtPosition({1, 0}, {nan, nan}); }},
+        {"AddForce",
+         [&] {
+             rb->AddForce({nan, 0});
+         }},
+        {"impulse",
+         [&] {
+             rb->AddForce({0, inf}, ForceMode2D::Impulse);
+         }},
+        {"AddForceAtPosition",
+         [&] {
+             rb->AddForceAtPosition({1, 0}, {nan, nan});
+         }},
         {"AddTorque", [&] { rb->AddTorque(inf); }},
-        {"velocity", [&] { rb->SetVelocity({inf, 0}); }},
+        {"velocity",
+         [&] {
+             rb->SetVelocity({inf, 0});
+         }},
         {"angular velocity", [&] { rb->SetAngularVelocity(nan); }},
-        {"position", [&] { rb->SetPosition({nan, 0}); }},
-        {"MovePosition", [&] { rb->MovePosition({0, inf}); }},
+        {"position",
+         [&] {
+             rb->SetPosition({nan, 0});
+         }},
+        {"MovePosition",
+         [&] {
+             rb->MovePosition({0, inf});
+         }},
         {"mass", [&] { rb->SetMass(nan); }},
-        {"transform", [&] { ball->transform.SetPosition({nan, 0, 0}); }},
-        {"gravity", [&] { physics().SetGravity({0, nan}); }},
-        {"raycast", [&] { EXPECT_FALSE(Physics2D::Raycast({nan, 0}, {1, 0})); }},
-        {"linecast", [&] { EXPECT_FALSE(Physics2D::Linecast({0, 0}, {inf, 0})); }},
-        {"overlap", [&] { EXPECT_EQ(Physics2D::OverlapCircle({0, nan}, 1), nullptr); }},
-        {"circle radius", [&] { EXPECT_FALSE(Physics2D::CircleCast({0, 0}, nan, {1, 0})); }},
+        {"transform",
+         [&] {
+             ball->transform.SetPosition({nan, 0, 0});
+         }},
+        {"gravity",
+         [&] {
+             physics().SetGravity({0, nan});
+         }},
+        {"raycast",
+         [&] {
+             EXPECT_FALSE(Physics2D::Raycast({nan, 0}, {1, 0}));
+         }},
+        {"linecast",
+         [&] {
+             EXPECT_FALSE(Physics2D::Linecast({0, 0}, {inf, 0}));
+         }},
+        {"overlap",
+         [&] {
+             EXPECT_EQ(Physics2D::OverlapCircle({0, nan}, 1), nullptr);
+         }},
+        {"circle radius",
+         [&] {
+             EXPECT_FALSE(Physics2D::CircleCast({0, 0}, nan, {1, 0}));
+         }},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -251,7 +288,8 @@ TEST_F(PhysicsTest, DegenerateShapesAreRefusedNotPassedOn) {
 }
 
 TEST(PolygonTriangulation, ConcaveOutlinesBecomeTrianglesOfTheSameArea) {
-    std::vector<Vector2> outline{{0, 0}, {4, 0}, {4, 4}, {2, 1}, {0, 4}};  // a notched square, clockwise-agnostic
+    std::vector<Vector2> outline{
+        {0, 0}, {4, 0}, {4, 4}, {2, 1}, {0, 4}};  // a notched square, clockwise-agnostic
     for (int pass = 0; pass < 2; ++pass) {
         std::vector<Vector2> tris;
         ASSERT_TRUE(PolygonCollider2D::Triangulate(outline, tris));
