@@ -179,3 +179,35 @@ TEST(UIDrawTest, DrawsThroughTheRenderSystemsOverlayPass) {
     EXPECT_LT(c.r, 0.2f);
     EXPECT_EQ(s.ui.drawnWidgets(), 1);
 }
+
+TEST(UIDrawTest, AlphaInheritsDownTheTreeAndOnlyContainersTint) {
+    auto target = RenderTarget::CreateOffscreen(720, 1280);
+    ASSERT_NE(target, nullptr);
+    UIScene s;
+    auto white = [&](SceneObject* parent, Vector2 pos) {
+        UISprite* sp = s.Make<UISprite>("white", parent, 60, 60, {}, 1);
+        sp->transform().SetLocalPosition({pos.x, pos.y, 0});
+        return sp;
+    };
+    Widget* container = s.Make("container", nullptr, 10, 10, {-200, 0});
+    container->SetColor({1, 0, 0, 0.5f});
+    white(&container->gameObject(), {0, 0});
+    UISprite* dark = s.Make<UISprite>("dark", nullptr, 200, 200, {0, 0});
+    dark->SetColor({0.2f, 0.2f, 0.2f, 1});
+    white(&dark->gameObject(), {0, 0});
+    SceneObject* panelObj = s.world.CreateObject("panel", &s.rootObject->transform);
+    panelObj->transform.SetLocalPosition({200, 0, 0});
+    panelObj->AddComponent<UIPanel>()->alpha = 0.5f;
+    white(panelObj, {0, 0});
+
+    Graphics& g = target->graphics();
+    g.Clear(Color::black());
+    s.ui.Draw(g);
+    Image img;
+    ASSERT_TRUE(target->ReadPixels(img, false));
+    Color tinted = At(img, UIScene::Pixel(-200, 0));
+    EXPECT_NEAR(tinted.r, 0.5f, 0.03f) << "a container's colour and alpha pass to its children";
+    EXPECT_NEAR(tinted.g, 0.0f, 0.03f);
+    EXPECT_NEAR(At(img, UIScene::Pixel(0, 0)).g, 1.0f, 0.03f) << "a dark sprite does not darken what is on it";
+    EXPECT_NEAR(At(img, UIScene::Pixel(200, 0)).g, 0.5f, 0.03f) << "a panel's alpha passes down";
+}
