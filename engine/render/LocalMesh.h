@@ -22,6 +22,10 @@ struct LocalMesh {
     std::vector<std::pair<int, Vector2>> rim;
     bool rimClosed = true;
     float boundsRadius = 0.0f;  // local units, from the origin
+    // Indices from here on are the one-pixel edge-smoothing triangles, which a renderer may leave out.
+    size_t smoothingFirst = static_cast<size_t>(-1);
+
+    void BeginSmoothing() { smoothingFirst = indices.size(); }
 
     void Clear() {
         vertices.clear();
@@ -29,6 +33,7 @@ struct LocalMesh {
         rim.clear();
         rimClosed = true;
         boundsRadius = 0.0f;
+        smoothingFirst = static_cast<size_t>(-1);
     }
     int Add(Vector2 p, Color c, Vector2 n = {}, Vector2 uv = {}) {
         vertices.push_back({p, c, n, uv});

@@ -191,6 +191,7 @@ void RenderSystem::RenderCamera(Camera& cam, Graphics& g, bool transparent) {
     ctx.pixelRect = px;
     ctx.lighting = ReadLighting();
     ctx.batch = &batch_;
+    ctx.aaPixels = edgeSmoothing ? 1.0f : 0.0f;
     batch_.Begin(g);
     for (const SortItem& it : sorted_) it.renderer->Draw(ctx);
     batch_.End();

@@ -49,6 +49,9 @@ public:
     Graphics* graphics() const { return target_ ? &target_->graphics() : nullptr; }
     // Present after each frame's drawing (on by default).
     bool autoPresent = true;
+    // Shape outlines get a one-pixel soft edge. It costs little on a window's GPU renderer and about a
+    // third of the software rasteriser's time in a busy frame.
+    bool edgeSmoothing = true;
 
     // Overlay passes, drawn after every camera in increasing order; returns an id for removal. During a
     // super-sized capture the Graphics is larger than the screen by overlayScale().

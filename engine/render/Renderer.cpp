@@ -137,9 +137,10 @@ bool Renderer::EmitMesh(RenderContext& ctx, const LocalMesh& mesh, const Matrix4
         o.v = v.uv.y;
     }
     const size_t firstIndex = batch.indices.size();
-    batch.indices.resize(firstIndex + mesh.indices.size());
+    const size_t count = ctx.aaPixels > 0.0f ? mesh.indices.size() : std::min(mesh.indices.size(), mesh.smoothingFirst);
+    batch.indices.resize(firstIndex + count);
     int* idx = batch.indices.data() + firstIndex;
-    for (size_t i = 0; i < mesh.indices.size(); ++i) idx[i] = mesh.indices[i] + base;
+    for (size_t i = 0; i < count; ++i) idx[i] = mesh.indices[i] + base;
 
     if (outline && outlineWidth > 0.0f && mesh.rim.size() >= 2) {
         // A band outside the edge, with a soft outer border; drawn over the shape's own soft edge.

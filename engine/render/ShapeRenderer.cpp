@@ -182,15 +182,34 @@ void ShapeRenderer::BuildRadial(int n, float time) {
         if (count == 0) rings[count++] = {1.0f, colourAt(1.0f)};
     }
 
-    int c = mesh_.Add({}, centre);
+    // The inner disc: a fan from the centre when the centre has a colour of its own, else a zigzag
+    // strip across the disc from its top, whose wide, short triangles cost the rasteriser far fewer
+    // rows than thin fan slices.
+    bool fan = !(centre == rings[0].c);
+    int c = fan ? mesh_.Add({}, centre) : -1;
     int prevStart = -1;
     for (int ri = 0; ri < count; ++ri) {
         int start = static_cast<int>(mesh_.vertices.size());
         for (int k = 0; k < n; ++k) mesh_.Add(scratch_[k] * rings[ri].f, rings[ri].c);
-        for (int k = 0; k < n; ++k) {
-            int k1 = (k + 1) % n;
-            if (prevStart < 0) mesh_.Tri(c, start + k, start + k1);
-            else mesh_.Quad(prevStart + k, prevStart + k1, start + k1, start + k);
+        if (prevStart < 0 && !fan) {
+            int top = n / 4;  // the outline starts at angle 0; a quarter turn on is the top
+            auto at = [&](int i) { return start + (top + i + n) % n; };
+            int lo = 1, hi = n - 1, a = at(0), b = at(1);
+            bool fromHi = true;
+            lo = 2;
+            while (lo <= hi) {
+                int next = fromHi ? at(hi--) : at(lo++);
+                mesh_.Tri(a, b, next);
+                a = b;
+                b = next;
+                fromHi = !fromHi;
+            }
+        } else {
+            for (int k = 0; k < n; ++k) {
+                int k1 = (k + 1) % n;
+                if (prevStart < 0) mesh_.Tri(c, start + k, start + k1);
+                else mesh_.Quad(prevStart + k, prevStart + k1, start + k1, start + k);
+            }
         }
         prevStart = start;
     }
@@ -203,6 +222,7 @@ void ShapeRenderer::BuildRadial(int n, float time) {
             const LocalMesh::V& e = mesh_.vertices[edgeRing + k];
             mesh_.Add(e.p, e.c.WithAlpha(0.0f), normal(k));
         }
+        mesh_.BeginSmoothing();
         for (int k = 0; k < n; ++k) {
             int k1 = (k + 1) % n;
             mesh_.Quad(edgeRing + k, edgeRing + k1, start + k1, start + k);
@@ -250,6 +270,7 @@ void ShapeRenderer::BuildPolygon(const std::vector<Vector2>& in) {
         if (rimWidth > 0.0f && rimColor.a > 0.0f) edge = Color::Lerp(fillColor, rimColor.WithAlpha(fillColor.a), rimColor.a);
         mesh_.Add(p[i], edge.WithAlpha(0.0f), normals[i]);
     }
+    mesh_.BeginSmoothing();
     for (int i = 0; i < n; ++i) mesh_.Quad(base + i, base + (i + 1) % n, fringe + (i + 1) % n, fringe + i);
 }
 
@@ -306,8 +327,10 @@ void ShapeRenderer::Draw(RenderContext& ctx) {
         float extent = shape == ShapeType::Ellipse || shape == ShapeType::Rectangle
                            ? std::max(std::fabs(size.x), std::fabs(size.y)) * 0.5f
                            : radius;
-        float px = extent * PixelScale(ctx, M);
-        n = static_cast<int>(std::ceil(std::clamp(4.5f * std::sqrt(std::max(px, 0.0f)), 12.0f, 96.0f) / 4.0f)) * 4;
+        // Enough segments that the outline strays from the true curve by half a pixel at most.
+        float px = std::max(1.0f, extent * PixelScale(ctx, M));
+        float ideal = px > 0.5f ? 3.14159265f / std::acos(std::max(-1.0f, 1.0f - 0.5f / px)) : 12.0f;
+        n = static_cast<int>(std::ceil(std::clamp(ideal, 12.0f, 96.0f) / 4.0f)) * 4;
     }
     float time = shape == ShapeType::Blob && wobble != 0.0f ? Time::time() : 0.0f;
     if (!hasMesh_ || !(Current(n) == built_) || time != builtTime_ ||

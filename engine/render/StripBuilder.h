@@ -36,9 +36,13 @@ struct StripBuilder {
         int segs = loop ? n : n - 1;
         for (int i = 0; i < segs; ++i) {
             int a = 4 * i, b = 4 * ((i + 1) % n);
-            mesh.Quad(a, b, b + 1, a + 1);          // the band
-            mesh.Quad(a + 2, b + 2, b, a);          // soft left edge
-            mesh.Quad(a + 1, b + 1, b + 3, a + 3);  // soft right edge
+            mesh.Quad(a, b, b + 1, a + 1);
+        }
+        mesh.BeginSmoothing();
+        for (int i = 0; i < segs; ++i) {
+            int a = 4 * i, b = 4 * ((i + 1) % n);
+            mesh.Quad(a + 2, b + 2, b, a);          // left edge
+            mesh.Quad(a + 1, b + 1, b + 3, a + 3);  // right edge
         }
     }
 };
