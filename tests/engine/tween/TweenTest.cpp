@@ -294,6 +294,27 @@ TEST_F(TweenTest, DelayFromAndOnPlay) {
     EXPECT_FLOAT_EQ(tr.LocalPosition().y, 460.0f);
 }
 
+TEST_F(TweenTest, ValueTweensTakeTheirStartWhenTheyBeginToPlay) {
+    float f = 0.0f;
+    Vector3 v;
+    Color c = Color::black();
+    Tween::To([&] { return f; }, [&](float x) { f = x; }, 10.0f, 1.0f).SetDelay(0.25f).SetEase(Ease::Linear);
+    Tween::To([&] { return v; }, [&](Vector3 x) { v = x; }, Vector3{4, 8, 0}, 1.0f)
+        .SetDelay(0.25f)
+        .SetEase(Ease::Linear);
+    Tween::To([&] { return c; }, [&](Color x) { c = x; }, Color{1, 1, 1, 0}, 1.0f)
+        .SetDelay(0.25f)
+        .SetEase(Ease::Linear);
+    Run(0.125f);
+    f = 2.0f;  // changed during the delay: the tween starts from here
+    v = {0, 4, 2};
+    c = Color{0, 0, 1, 1};
+    Run(0.625f);
+    EXPECT_FLOAT_EQ(f, 6.0f);
+    EXPECT_EQ(v, Vector3(2, 6, 1));
+    EXPECT_EQ(c, (Color{0.5f, 0.5f, 1.0f, 0.5f}));
+}
+
 TEST_F(TweenTest, KillWithOrWithoutCompletingByHandleIdAndTarget) {
     SceneObject* b = world.CreateObject("B");
     int completions = 0;
