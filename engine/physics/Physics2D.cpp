@@ -581,10 +581,15 @@ void Physics2D::WriteBack() {
         float z = t.Position().z;
         t.SetPosition({p.x, p.y, z});
         if (angle != rb->lastAngle_) {
-            // Turn about the view axis only, so tilts about x and y that the object carries are kept.
             Quaternion q = t.Rotation();
-            float delta = angle - PoseOfTransform(t).angle;
-            t.SetRotation(Quaternion::AngleAxis(delta * Mathf::Rad2Deg, Vector3::forward()) * q);
+            if (q.x == 0.0f && q.y == 0.0f) {
+                // The common case, a turn about the view axis only: set it outright.
+                t.SetRotation({0.0f, 0.0f, std::sin(angle * 0.5f), std::cos(angle * 0.5f)});
+            } else {
+                // Turn about the view axis only, so tilts about x and y that the object carries are kept.
+                float delta = angle - PoseOfTransform(t).angle;
+                t.SetRotation(Quaternion::AngleAxis(delta * Mathf::Rad2Deg, Vector3::forward()) * q);
+            }
         }
         rb->lastPosition_ = V2(p);
         rb->lastAngle_ = angle;
