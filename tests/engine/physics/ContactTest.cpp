@@ -318,3 +318,26 @@ TEST_F(PhysicsTest, WallsOfEdgesStopBodiesFromBothSides) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhysicsTest, SwitchingToTriggerEndsTheCollisionAndBeginsAnOverlap) {
+    SceneObject* block = Box("Block", {0, 0}, {2, 2});
+    block->AddComponent<ContactRecorder>()->recordStay = false;
+    SceneObject* ball = Ball("Ball", {1.4f, 0}, 0.5f);  // resting against the block's side
+    ball->GetComponent<Rigidbody2D>()->SetVelocity({-1, 0});
+    Step(3);
+    Lines expected{"Block.CollisionEnter(Ball)"};
+    ASSERT_EQ(Journal(), expected);
+    block->GetComponent<Collider2D>()->SetIsTrigger(true);
+    expected.push_back("Block.CollisionExit(Ball)");
+    EXPECT_EQ(Journal(), expected) << "the collision it had ends at once";
+    Step();
+    expected.push_back("Block.TriggerEnter(Ball)");
+    EXPECT_EQ(Journal(), expected);
+    ball->GetComponent<Rigidbody2D>()->SetVelocity({-3, 0});  // the collision had stopped it
+    Step(60);
+    EXPECT_LT(ball->transform.Position().x, -1.0f) << "a trigger lets the ball through";
+}
+
+}  // namespace
