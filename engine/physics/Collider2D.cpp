@@ -63,9 +63,52 @@ void Collider2D::ShapeChanged() {
     if (physics_) physics_->RebuildCollider(*this);
 }
 
+namespace {
+// Gathers the box around a collider's shapes without making them (a collider not yet simulated).
+class BoundsSink : public Collider2D::ShapeSink {
+public:
+    void AddCircle(Vector2 c, float r) override {
+        Add(c - Vector2(r, r));
+        Add(c + Vector2(r, r));
+    }
+    void AddConvex(const Vector2* p, int n) override {
+        for (int i = 0; i < n; ++i) Skinned(p[i]);
+    }
+    void AddEdge(Vector2 a, Vector2 b) override {
+        Skinned(a);
+        Skinned(b);
+    }
+    bool any = false;
+    Vector2 lo, hi;
+
+private:
+    void Skinned(Vector2 p) {  // polygons and edges carry Box2D's skin, as their fixtures do
+        Add(p - Vector2(b2_polygonRadius, b2_polygonRadius));
+        Add(p + Vector2(b2_polygonRadius, b2_polygonRadius));
+    }
+    void Add(Vector2 p) {
+        if (!p.IsFinite()) return;
+        if (!any) lo = hi = p;
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        any = true;
+    }
+};
+}  // namespace
+
 Bounds Collider2D::bounds() const {
     Vector3 pos = transform().Position();
-    if (fixtures_.empty()) return Bounds(pos, Vector3::zero());
+    if (fixtures_.empty()) {
+        // Not in the simulation (yet): the shapes where the object stands now.
+        const Transform& t = transform();
+        Vector3 o = t.TransformPoint(Vector3::zero());
+        ShapeFrame f{o.xy(), (t.TransformPoint(Vector3::right()) - o).xy(),
+                     (t.TransformPoint(Vector3::up()) - o).xy()};
+        BoundsSink sink;
+        BuildShapes(f, sink);
+        if (!sink.any) return Bounds(pos, Vector3::zero());
+        return Bounds::MinMax({sink.lo.x, sink.lo.y, pos.z}, {sink.hi.x, sink.hi.y, pos.z});
+    }
     b2AABB box = fixtures_.front()->GetAABB(0);
     bool first = true;
     const b2Body* body = fixtures_.front()->GetBody();

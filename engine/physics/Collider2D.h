@@ -56,8 +56,8 @@ public:
     void SetDepthRange(Vector2 range) { depthRange_ = range; }
 
     Rigidbody2D* attachedRigidbody() const { return attached_; }
-    // The world box around the collider's shapes as last placed by physics (z: the object's z); empty
-    // (zero size at the object's position) while the collider is not in the simulation.
+    // The world box around the collider's shapes as last placed by physics (z: the object's z); for a
+    // collider not in the simulation (not enabled yet), around its shapes where its object stands.
     Bounds bounds() const;
     bool OverlapPoint(Vector2 point) const;
     // Whether a contact or trigger overlap with `other` has begun (and not yet ended).

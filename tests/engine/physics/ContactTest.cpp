@@ -225,6 +225,10 @@ TEST_F(PhysicsTest, ChildCollidersFollowTheirObjectAndTheirBody) {
     Step();
     EXPECT_EQ(Physics2D::OverlapPoint({1, 6.4f}), circle);
     EXPECT_NEAR(circle->bounds().size().x, 1.0f, 1e-3f);
+    circle->SetEnabled(false);
+    EXPECT_NEAR(circle->bounds().size().x, 1.0f, 1e-3f) << "the same box from the shape while not simulated";
+    EXPECT_NEAR(circle->bounds().center.y, 6.0f, 1e-3f);
+    circle->SetEnabled(true);
 
     child->transform.SetParent(nullptr);  // out from under the body
     Step();
