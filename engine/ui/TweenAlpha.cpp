@@ -35,8 +35,10 @@ TweenAlpha* TweenAlpha::Begin(SceneObject& go, float duration, float alpha, UITw
 
 void TweenAlpha::OnUpdate(float f, bool) {
     float a = Mathf::Clamp01(from + (to - from) * f);
-    if (auto* w = GetComponent<Widget>()) w->SetAlpha(a);
-    else if (auto* p = GetComponent<UIPanel>()) p->alpha = a;
+    if (auto* w = GetComponent<Widget>())
+        w->SetAlpha(a);
+    else if (auto* p = GetComponent<UIPanel>())
+        p->alpha = a;
 }
 
 }  // namespace engine

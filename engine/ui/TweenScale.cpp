@@ -23,6 +23,8 @@ TweenScale* TweenScale::Begin(SceneObject& go, float duration, Vector3 scale, UI
     return t;
 }
 
-void TweenScale::OnUpdate(float f, bool) { transform().SetLocalScale(Vector3::LerpUnclamped(from, to, f)); }
+void TweenScale::OnUpdate(float f, bool) {
+    transform().SetLocalScale(Vector3::LerpUnclamped(from, to, f));
+}
 
 }  // namespace engine

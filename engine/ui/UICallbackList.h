@@ -20,7 +20,9 @@ public:
         entries_.push_back({++lastId_, std::move(cb)});
         return lastId_;
     }
-    void Remove(int id) { std::erase_if(entries_, [id](const Entry& e) { return e.id == id; }); }
+    void Remove(int id) {
+        std::erase_if(entries_, [id](const Entry& e) { return e.id == id; });
+    }
     void Clear() { entries_.clear(); }
     bool empty() const { return entries_.empty(); }
     size_t size() const { return entries_.size(); }

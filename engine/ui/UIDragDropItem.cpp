@@ -36,7 +36,8 @@ void UIDragDropItem::OnPointerDrag(const UIPointerEvent& e) {
 void UIDragDropItem::OnPointerDragEnd(const UIPointerEvent& e) {
     dragging_ = false;
     Widget* under = world().System<UISystem>().HitTestExcluding(e.screenPosition, &gameObject());
-    UIDragDropContainer* container = under ? under->gameObject().GetComponentInParent<UIDragDropContainer>() : nullptr;
+    UIDragDropContainer* container =
+        under ? under->gameObject().GetComponentInParent<UIDragDropContainer>() : nullptr;
     SceneObject* surface = nullptr;
     if (container && container->isActiveAndEnabled()) {
         surface = &container->gameObject();

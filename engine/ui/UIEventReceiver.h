@@ -10,7 +10,7 @@ class UIRoot;
 // What a pointer event carries. Positions are in the UI root's space (UI units, origin at the screen's
 // centre, y up); `delta` is the move since the last event of this pointer.
 struct UIPointerEvent {
-    int touchId = 0;  // fingers from 0; mouse buttons -1 left, -2 right, -3 middle
+    int touchId = 0;         // fingers from 0; mouse buttons -1 left, -2 right, -3 middle
     Vector2 screenPosition;  // pixels, origin top left
     Vector2 position;
     Vector2 delta;

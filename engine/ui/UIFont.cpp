@@ -76,7 +76,8 @@ std::string FindFile(std::string_view fileName) {
     const char* roots[] = {"/usr/share/fonts", "/usr/local/share/fonts"};
     std::error_code ec;
     for (const char* root : roots) {
-        for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end;
+        for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec),
+             end;
              !ec && it != end; it.increment(ec)) {
             if (it->is_regular_file(ec) && it->path().filename() == fileName) return it->path().string();
         }
@@ -86,7 +87,9 @@ std::string FindFile(std::string_view fileName) {
 }
 }  // namespace
 
-uint64_t UIFont::Revision() { return g_revision.load(); }
+uint64_t UIFont::Revision() {
+    return g_revision.load();
+}
 
 UIFont* UIFont::Load(std::string_view resourceName) {
     FontRegistry& r = Fonts();
@@ -108,12 +111,16 @@ UIFont* UIFont::Load(std::string_view resourceName) {
     };
     std::string family = str("family"), style = str("style"), fileName = str("file");
     int index = 0;
-    if (auto it = j.find("index"); it != j.end() && it->is_number_integer()) index = std::max(0, it->get<int>());
+    if (auto it = j.find("index"); it != j.end() && it->is_number_integer())
+        index = std::max(0, it->get<int>());
     std::string path;
     int fcIndex = index;
-    if (!family.empty() && FindFamily(family, style, path, fcIndex)) index = fcIndex;
-    else path = FindFile(fileName);
-    if (path.empty()) return fail("no installed font matches family '" + family + "' or file '" + fileName + "'");
+    if (!family.empty() && FindFamily(family, style, path, fcIndex))
+        index = fcIndex;
+    else
+        path = FindFile(fileName);
+    if (path.empty())
+        return fail("no installed font matches family '" + family + "' or file '" + fileName + "'");
     UIFontFace* face = UIFontFace::Open(path, index);
     if (!face) return fail("the font file " + path + " cannot be opened");
     std::unique_ptr<UIFont> font(new UIFont());

@@ -123,8 +123,10 @@ const UIFontFace::Glyph& UIFontFace::Rendered(Sized& s, uint32_t cp) {
     if (argb) {
         SDL_LockSurface(argb);
         for (int y = 0; y < argb->h; ++y) {
-            const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
-            for (int x = 0; x < argb->w; ++x) g.coverage[static_cast<size_t>(y) * argb->w + x] = static_cast<uint8_t>(row[x] >> 24);
+            const uint32_t* row = reinterpret_cast<const uint32_t*>(
+                static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+            for (int x = 0; x < argb->w; ++x)
+                g.coverage[static_cast<size_t>(y) * argb->w + x] = static_cast<uint8_t>(row[x] >> 24);
         }
         SDL_UnlockSurface(argb);
         if (argb != surf) SDL_FreeSurface(argb);

@@ -107,14 +107,18 @@ void UILabel::SetMultiLine(bool on) {
 }
 
 bool UILabel::NeedsLayout(float k) {
-    if (textDirty_ || k != layoutK_ || fontRevision_ != UIFont::Revision() || pivot() != layoutPivot_) return true;
+    if (textDirty_ || k != layoutK_ || fontRevision_ != UIFont::Revision() || pivot() != layoutPivot_)
+        return true;
     // The rectangle shapes the text unless the text shapes the rectangle.
     bool widthMatters = overflow_ != UILabelOverflow::ResizeFreely;
-    bool heightMatters = overflow_ == UILabelOverflow::ShrinkContent || overflow_ == UILabelOverflow::ClampContent;
+    bool heightMatters =
+        overflow_ == UILabelOverflow::ShrinkContent || overflow_ == UILabelOverflow::ClampContent;
     return (widthMatters && width() != layoutW_) || (heightMatters && height() != layoutH_);
 }
 
-void UILabel::ProcessText() { Process(CurrentScale()); }
+void UILabel::ProcessText() {
+    Process(CurrentScale());
+}
 
 float UILabel::CurrentScale() const {
     UIRoot* r = root();
@@ -145,9 +149,13 @@ void UILabel::Process(float k) {
     UILabelAlignment a = alignment_;
     if (a == UILabelAlignment::Automatic) {
         float px = PivotOffset(p).x;
-        a = px < 0.25f ? UILabelAlignment::Left : px > 0.75f ? UILabelAlignment::Right : UILabelAlignment::Center;
+        a = px < 0.25f   ? UILabelAlignment::Left
+            : px > 0.75f ? UILabelAlignment::Right
+                         : UILabelAlignment::Center;
     }
-    s.align = a == UILabelAlignment::Left ? UITextAlign::Left : a == UILabelAlignment::Right ? UITextAlign::Right : UITextAlign::Center;
+    s.align = a == UILabelAlignment::Left    ? UITextAlign::Left
+              : a == UILabelAlignment::Right ? UITextAlign::Right
+                                             : UITextAlign::Center;
     int size = std::max(1, static_cast<int>(std::lround(fontSize_ * k)));
     s.pixelSize = size;
     if (s.faces.empty()) {
@@ -160,14 +168,18 @@ void UILabel::Process(float k) {
     if (overflow_ == UILabelOverflow::ShrinkContent && !text_.empty()) {
         float maxW = width() * k, maxH = height() * k;
         auto fits = [&] {
-            return !layout_.truncated() && layout_.height() <= maxH + 0.5f && (s.wrap || layout_.width() <= maxW + 0.5f);
+            return !layout_.truncated() && layout_.height() <= maxH + 0.5f &&
+                   (s.wrap || layout_.width() <= maxW + 0.5f);
         };
         if (!fits()) {
             // Jump close to the size that fits, then step down.
             float scale = 1.0f;
-            if (layout_.height() > maxH && layout_.height() > 0) scale = std::min(scale, maxH / layout_.height());
-            if (!s.wrap && layout_.width() > maxW && layout_.width() > 0) scale = std::min(scale, maxW / layout_.width());
-            int next = std::clamp(static_cast<int>(std::floor(size * (s.wrap ? std::sqrt(scale) : scale))), 1, size - 1);
+            if (layout_.height() > maxH && layout_.height() > 0)
+                scale = std::min(scale, maxH / layout_.height());
+            if (!s.wrap && layout_.width() > maxW && layout_.width() > 0)
+                scale = std::min(scale, maxW / layout_.width());
+            int next = std::clamp(static_cast<int>(std::floor(size * (s.wrap ? std::sqrt(scale) : scale))), 1,
+                                  size - 1);
             for (int tries = 0; size > 1 && tries < 64; ++tries) {
                 size = std::max(1, std::min(next, size - 1));
                 s.pixelSize = size;
@@ -224,12 +236,17 @@ void UILabel::OnFill(UIGeometry& g, float) {
     Vector2 po = pivotOffset();
     UILabelAlignment a = alignment_;
     if (a == UILabelAlignment::Automatic)
-        a = po.x < 0.25f ? UILabelAlignment::Left : po.x > 0.75f ? UILabelAlignment::Right : UILabelAlignment::Center;
+        a = po.x < 0.25f   ? UILabelAlignment::Left
+            : po.x > 0.75f ? UILabelAlignment::Right
+                           : UILabelAlignment::Center;
     UILabelVerticalAlignment v = verticalAlignment_;
     if (v == UILabelVerticalAlignment::Automatic)
-        v = po.y > 0.75f ? UILabelVerticalAlignment::Top : po.y < 0.25f ? UILabelVerticalAlignment::Bottom
-                                                                          : UILabelVerticalAlignment::Middle;
-    float x0 = a == UILabelAlignment::Left ? r.xMin() : a == UILabelAlignment::Right ? r.xMax() - tw : r.center().x - tw * 0.5f;
+        v = po.y > 0.75f   ? UILabelVerticalAlignment::Top
+            : po.y < 0.25f ? UILabelVerticalAlignment::Bottom
+                           : UILabelVerticalAlignment::Middle;
+    float x0 = a == UILabelAlignment::Left    ? r.xMin()
+               : a == UILabelAlignment::Right ? r.xMax() - tw
+                                              : r.center().x - tw * 0.5f;
     float top = v == UILabelVerticalAlignment::Top      ? r.yMax()
                 : v == UILabelVerticalAlignment::Bottom ? r.yMin() + th
                                                         : r.center().y + th * 0.5f;
@@ -242,7 +259,9 @@ void UILabel::OnFill(UIGeometry& g, float) {
     float u1 = static_cast<float>(usedW_) / image_.width, v1 = static_cast<float>(usedH_) / image_.height;
     Color main = color();
     Color shade = effectColor.WithAlpha(effectColor.a * main.a);
-    auto quad = [&](float dx, float dy, Color c) { g.AddQuad(qx0 + dx, qy0 + dy, qx1 + dx, qy1 + dy, 0, 0, u1, v1, c); };
+    auto quad = [&](float dx, float dy, Color c) {
+        g.AddQuad(qx0 + dx, qy0 + dy, qx1 + dx, qy1 + dy, 0, 0, u1, v1, c);
+    };
     if (effect == UILabelEffect::Shadow) {
         quad(effectDistance.x, -effectDistance.y, shade);
     } else if (effect == UILabelEffect::Outline) {

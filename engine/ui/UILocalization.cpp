@@ -132,7 +132,8 @@ bool UILocalization::LoadText(std::string_view text, std::string_view source) {
     for (size_t c = 1; c < header.size(); ++c) {
         std::string name(Trim(header[c]));
         if (name.empty()) {
-            Log::Errorf("UILocalization: {0} refused: column {1} of the header has no language", source, c + 1);
+            Log::Errorf("UILocalization: {0} refused: column {1} of the header has no language", source,
+                        c + 1);
             return false;
         }
         for (auto& seen : names)
@@ -199,7 +200,9 @@ void UILocalization::SetLanguage(std::string_view language) {
     onLocalize.Invoke();
 }
 
-bool UILocalization::Exists(std::string_view key) const { return rows_.find(key) != rows_.end(); }
+bool UILocalization::Exists(std::string_view key) const {
+    return rows_.find(key) != rows_.end();
+}
 
 const std::string& UILocalization::Get(std::string_view key) {
     auto it = rows_.find(key);
@@ -215,7 +218,8 @@ const std::string& UILocalization::Get(std::string_view key) {
         Log::Warningf("UILocalization: no column for the language '{0}'; texts come from '{1}'", language_,
                       languages_[0]);
     }
-    if (current_ >= 0 && !row[static_cast<size_t>(current_)].empty()) return row[static_cast<size_t>(current_)];
+    if (current_ >= 0 && !row[static_cast<size_t>(current_)].empty())
+        return row[static_cast<size_t>(current_)];
     if (!row.empty() && !row[0].empty()) return row[0];
     // A row with no text at all shows its key, as a missing one does.
     return *missingKeys_.emplace(key).first;

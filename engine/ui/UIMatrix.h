@@ -18,7 +18,7 @@ struct UIMatrix {
         return {rx.x * s.x, rx.y * s.x, ry.x * s.y, ry.y * s.y, p.x, p.y};
     }
     UIMatrix operator*(const UIMatrix& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d,
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
                 b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     Vector2 Apply(Vector2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }

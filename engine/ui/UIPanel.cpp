@@ -18,7 +18,9 @@ void UIPanel::Reflect(TypeBuilder<UIPanel>& t) {
         .Field("clipOffset", &UIPanel::clipOffset);
 }
 
-void UIPanel::OnEnable() { world().System<UISystem>().RegisterPanel(*this); }
+void UIPanel::OnEnable() {
+    world().System<UISystem>().RegisterPanel(*this);
+}
 void UIPanel::OnDisable() {
     if (auto* s = world().FindSystem<UISystem>()) s->UnregisterPanel(*this);
 }

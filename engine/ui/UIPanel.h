@@ -17,8 +17,8 @@ public:
     int depth = 0;
     float alpha = 1.0f;
     UIClipping clipping = UIClipping::None;
-    Vector2 clipCenter;                    // the region's centre in the panel's space
-    Vector2 clipSize{100.0f, 100.0f};      // its size in UI units
+    Vector2 clipCenter;                // the region's centre in the panel's space
+    Vector2 clipSize{100.0f, 100.0f};  // its size in UI units
     Vector2 clipOffset;
 
     bool clips() const { return clipping == UIClipping::Clip && clipSize.x > 0.0f && clipSize.y > 0.0f; }

@@ -38,10 +38,16 @@ void UIPopupList::Awake() {
     if (UILabel* l = textLabel.Get()) l->SetText(value_);
 }
 
-void UIPopupList::OnDisable() { Close(); }
+void UIPopupList::OnDisable() {
+    Close();
+}
 
-void UIPopupList::Clear() { items_.clear(); }
-void UIPopupList::AddItem(const std::string& item) { items_.push_back(item); }
+void UIPopupList::Clear() {
+    items_.clear();
+}
+void UIPopupList::AddItem(const std::string& item) {
+    items_.push_back(item);
+}
 
 void UIPopupList::SetValue(const std::string& v, bool notify) {
     if (v == value_) return;
@@ -53,8 +59,10 @@ void UIPopupList::SetValue(const std::string& v, bool notify) {
 }
 
 void UIPopupList::OnPointerClick(const UIPointerEvent&) {
-    if (isOpen()) Close();
-    else Open();
+    if (isOpen())
+        Close();
+    else
+        Open();
 }
 
 void UIPopupList::Close() {

@@ -11,14 +11,18 @@ namespace engine {
 
 ENGINE_REGISTER_COMPONENT(UIRoot)
 
-void UIRoot::Reflect(TypeBuilder<UIRoot>& t) { t.Field("activeHeight", &UIRoot::activeHeight); }
+void UIRoot::Reflect(TypeBuilder<UIRoot>& t) {
+    t.Field("activeHeight", &UIRoot::activeHeight);
+}
 
 void UIRoot::Awake() {
     SetScreenSize(Screen::width(), Screen::height());
     ApplyScale();
 }
 
-void UIRoot::OnEnable() { world().System<UISystem>().RegisterRoot(*this); }
+void UIRoot::OnEnable() {
+    world().System<UISystem>().RegisterRoot(*this);
+}
 void UIRoot::OnDisable() {
     if (auto* s = world().FindSystem<UISystem>()) s->UnregisterRoot(*this);
 }

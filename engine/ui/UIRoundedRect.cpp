@@ -51,8 +51,10 @@ void UIRoundedRect::OnFill(UIGeometry& g, float k) {
     // The outline: corner arcs with enough segments to look round at this pixel size.
     int segs = std::clamp(static_cast<int>(std::ceil(radius * k / 3.0f)), 1, 16);
     std::vector<Vector2> dirs, centres;
-    Vector2 c[4] = {{r.xMax() - radius, r.yMax() - radius}, {r.xMin() + radius, r.yMax() - radius},
-                    {r.xMin() + radius, r.yMin() + radius}, {r.xMax() - radius, r.yMin() + radius}};
+    Vector2 c[4] = {{r.xMax() - radius, r.yMax() - radius},
+                    {r.xMin() + radius, r.yMax() - radius},
+                    {r.xMin() + radius, r.yMin() + radius},
+                    {r.xMax() - radius, r.yMin() + radius}};
     for (int q = 0; q < 4; ++q)
         for (int i = 0; i <= segs; ++i) {
             float a = (q + static_cast<float>(i) / segs) * Mathf::PI * 0.5f;

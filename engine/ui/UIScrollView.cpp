@@ -19,7 +19,9 @@ void UIScrollView::Reflect(TypeBuilder<UIScrollView>& t) {
         .Field("disableDragIfFits", &UIScrollView::disableDragIfFits);
 }
 
-UIPanel* UIScrollView::panel() const { return GetComponent<UIPanel>(); }
+UIPanel* UIScrollView::panel() const {
+    return GetComponent<UIPanel>();
+}
 
 UIBounds UIScrollView::ContentBounds() const {
     // The children only: a touch area on the panel's own object is not content.
@@ -75,8 +77,10 @@ void UIScrollView::MoveRelative(Vector2 d) {
 bool UIScrollView::RestrictWithinBounds(bool instant) {
     Vector2 off = ConstrainOffset();
     if (off.SqrMagnitude() < 1e-4f) return false;
-    if (instant) MoveRelative(off);
-    else settling_ = true;
+    if (instant)
+        MoveRelative(off);
+    else
+        settling_ = true;
     return true;
 }
 

@@ -56,14 +56,17 @@ UIShapes::Painter Stroke(std::vector<Vector2> pts, float width) {
     return FromDistance([pts, width](float x, float y, float w, float h) {
         float d = 1e30f;
         for (size_t i = 1; i < pts.size(); ++i)
-            d = std::min(d, Segment({x, y}, {pts[i - 1].x * w, pts[i - 1].y * h}, {pts[i].x * w, pts[i].y * h}));
+            d = std::min(d,
+                         Segment({x, y}, {pts[i - 1].x * w, pts[i - 1].y * h}, {pts[i].x * w, pts[i].y * h}));
         return d - width * 0.5f;
     });
 }
 }  // namespace
 
 UIShapes::Painter UIShapes::Solid() {
-    return [](int w, int h, uint8_t* rgba) { std::fill(rgba, rgba + static_cast<size_t>(w) * h * 4, uint8_t{255}); };
+    return [](int w, int h, uint8_t* rgba) {
+        std::fill(rgba, rgba + static_cast<size_t>(w) * h * 4, uint8_t{255});
+    };
 }
 
 UIShapes::Painter UIShapes::RoundedRect(float radius) {
@@ -135,7 +138,9 @@ UIShapes::Painter UIShapes::Chevron(int quarterTurns) {
     return Stroke(std::move(pts), 9.0f);
 }
 
-UIShapes::Painter UIShapes::Check() { return Stroke({{0.2f, 0.52f}, {0.42f, 0.74f}, {0.8f, 0.28f}}, 9.0f); }
+UIShapes::Painter UIShapes::Check() {
+    return Stroke({{0.2f, 0.52f}, {0.42f, 0.74f}, {0.8f, 0.28f}}, 9.0f);
+}
 
 UIShapes::Painter UIShapes::Cross() {
     return FromDistance([](float x, float y, float w, float h) {

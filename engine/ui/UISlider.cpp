@@ -42,7 +42,8 @@ void UISlider::SetValue(float v, bool notify) {
 }
 
 void UISlider::Show() {
-    bool vertical = fillDirection == UISliderDirection::BottomToTop || fillDirection == UISliderDirection::TopToBottom;
+    bool vertical =
+        fillDirection == UISliderDirection::BottomToTop || fillDirection == UISliderDirection::TopToBottom;
     if (Widget* fg = foregroundWidget.Get()) {
         auto* sprite = dynamic_cast<UISprite*>(fg);
         if (sprite && sprite->type() == UISpriteType::Filled) {
@@ -51,26 +52,33 @@ void UISlider::Show() {
             // Sized widgets remember their full length the first time.
             if (fullSize_ < 0) fullSize_ = vertical ? fg->height() : fg->width();
             int size = static_cast<int>(std::lround(value_ * fullSize_));
-            if (vertical) fg->SetHeight(size);
-            else fg->SetWidth(size);
+            if (vertical)
+                fg->SetHeight(size);
+            else
+                fg->SetWidth(size);
         }
     }
     Widget* track = Track();
     if (SceneObject* t = thumb.Get(); t && track) {
         Rect r = track->localRect();
-        float f = (fillDirection == UISliderDirection::RightToLeft || fillDirection == UISliderDirection::TopToBottom)
+        float f = (fillDirection == UISliderDirection::RightToLeft ||
+                   fillDirection == UISliderDirection::TopToBottom)
                       ? 1.0f - value_
                       : value_;
         Vector3 p = t->transform.LocalPosition();
-        if (vertical) p.y = r.yMin() + f * r.height;
-        else p.x = r.xMin() + f * r.width;
+        if (vertical)
+            p.y = r.yMin() + f * r.height;
+        else
+            p.x = r.xMin() + f * r.width;
         // The thumb may sit elsewhere in the tree: place it through the track's space.
         Vector3 world = track->transform().TransformPoint(p);
         Transform* parent = t->transform.Parent();
         Vector3 local = parent ? parent->InverseTransformPoint(world) : world;
         Vector3 cur = t->transform.LocalPosition();
-        if (vertical) cur.y = local.y;
-        else cur.x = local.x;
+        if (vertical)
+            cur.y = local.y;
+        else
+            cur.x = local.x;
         t->transform.SetLocalPosition(cur);
     }
 }
@@ -82,15 +90,27 @@ void UISlider::FromPointer(const UIPointerEvent& e) {
     Rect r = track->localRect();
     float f = 0.0f;
     switch (fillDirection) {
-        case UISliderDirection::LeftToRight: f = r.width > 0 ? (local.x - r.xMin()) / r.width : 0; break;
-        case UISliderDirection::RightToLeft: f = r.width > 0 ? 1 - (local.x - r.xMin()) / r.width : 0; break;
-        case UISliderDirection::BottomToTop: f = r.height > 0 ? (local.y - r.yMin()) / r.height : 0; break;
-        case UISliderDirection::TopToBottom: f = r.height > 0 ? 1 - (local.y - r.yMin()) / r.height : 0; break;
+        case UISliderDirection::LeftToRight:
+            f = r.width > 0 ? (local.x - r.xMin()) / r.width : 0;
+            break;
+        case UISliderDirection::RightToLeft:
+            f = r.width > 0 ? 1 - (local.x - r.xMin()) / r.width : 0;
+            break;
+        case UISliderDirection::BottomToTop:
+            f = r.height > 0 ? (local.y - r.yMin()) / r.height : 0;
+            break;
+        case UISliderDirection::TopToBottom:
+            f = r.height > 0 ? 1 - (local.y - r.yMin()) / r.height : 0;
+            break;
     }
     SetValue(f);
 }
 
-void UISlider::OnPointerPress(const UIPointerEvent& e) { FromPointer(e); }
-void UISlider::OnPointerDrag(const UIPointerEvent& e) { FromPointer(e); }
+void UISlider::OnPointerPress(const UIPointerEvent& e) {
+    FromPointer(e);
+}
+void UISlider::OnPointerDrag(const UIPointerEvent& e) {
+    FromPointer(e);
+}
 
 }  // namespace engine

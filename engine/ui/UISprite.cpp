@@ -81,7 +81,8 @@ void UISprite::Resolve() {
     changed_ = true;
     if (!data_ && !reported_) {
         reported_ = true;
-        Log::Warningf("UISprite: '{0}' has no sprite '{1}' in the atlas '{2}'", name(), spriteName_, atlasName_);
+        Log::Warningf("UISprite: '{0}' has no sprite '{1}' in the atlas '{2}'", name(), spriteName_,
+                      atlasName_);
     }
 }
 
@@ -104,14 +105,22 @@ void UISprite::Prepare(float pixelsPerUnit) {
     Widget::Prepare(pixelsPerUnit);
 }
 
-Atlas* UISprite::atlasTexture() const { return data_ ? atlas_ : nullptr; }
+Atlas* UISprite::atlasTexture() const {
+    return data_ ? atlas_ : nullptr;
+}
 
 void UISprite::OnFill(UIGeometry& g, float) {
     if (!data_ || !atlas_ || width() <= 0 || height() <= 0) return;
     switch (type_) {
-        case UISpriteType::Sliced: FillSliced(g); break;
-        case UISpriteType::Filled: FillFilled(g); break;
-        default: FillSimple(g); break;
+        case UISpriteType::Sliced:
+            FillSliced(g);
+            break;
+        case UISpriteType::Filled:
+            FillFilled(g);
+            break;
+        default:
+            FillSimple(g);
+            break;
     }
 }
 
@@ -164,7 +173,8 @@ void UISprite::FillSliced(UIGeometry& g) const {
         for (int xi = 0; xi < 3; ++xi) {
             if (xi == 1 && yi == 1 && !fillCenter) continue;
             if (xs[xi + 1] <= xs[xi] || ys[yi + 1] <= ys[yi]) continue;
-            g.AddQuad(xs[xi], ys[yi], xs[xi + 1], ys[yi + 1], us[xi], vs[yi + 1], us[xi + 1], vs[yi], Color::white());
+            g.AddQuad(xs[xi], ys[yi], xs[xi + 1], ys[yi + 1], us[xi], vs[yi + 1], us[xi + 1], vs[yi],
+                      Color::white());
         }
 }
 
@@ -181,11 +191,15 @@ void UISprite::FillFilled(UIGeometry& g) const {
     if (fillDirection_ == UIFillDirection::Horizontal || fillDirection_ == UIFillDirection::Vertical) {
         float x0 = r.xMin(), x1 = r.xMax(), y0 = r.yMin(), y1 = r.yMax();
         if (fillDirection_ == UIFillDirection::Horizontal) {
-            if (invert_) x0 = x1 - r.width * amount;
-            else x1 = x0 + r.width * amount;
+            if (invert_)
+                x0 = x1 - r.width * amount;
+            else
+                x1 = x0 + r.width * amount;
         } else {
-            if (invert_) y0 = y1 - r.height * amount;
-            else y1 = y0 + r.height * amount;
+            if (invert_)
+                y0 = y1 - r.height * amount;
+            else
+                y1 = y0 + r.height * amount;
         }
         Vector2 a = uvAt({x0, y0}), b = uvAt({x1, y1});
         g.AddQuad(x0, y0, x1, y1, a.x, b.y, b.x, a.y, Color::white());
@@ -217,8 +231,10 @@ void UISprite::FillFilled(UIGeometry& g) const {
         Vector2 p = edgePoint(a * dir);
         int i = g.AddVertex(p, uvAt(p), Color::white());
         if (prev >= 0) {
-            if (invert_) g.AddTriangle(center, i, prev);
-            else g.AddTriangle(center, prev, i);
+            if (invert_)
+                g.AddTriangle(center, i, prev);
+            else
+                g.AddTriangle(center, prev, i);
         }
         prev = i;
     }

@@ -35,7 +35,8 @@ bool HasReceiver(const SceneObject& o) {
 // The object whose interactive components answer a touch on `o`: itself or its nearest ancestor that
 // has some, below the UI root.
 SceneObject* ResolveReceiver(SceneObject* o) {
-    for (SceneObject* cur = o; cur; cur = cur->transform.Parent() ? &cur->transform.Parent()->gameObject() : nullptr) {
+    for (SceneObject* cur = o; cur;
+         cur = cur->transform.Parent() ? &cur->transform.Parent()->gameObject() : nullptr) {
         if (cur->GetComponent<UIRoot>()) return nullptr;
         if (HasReceiver(*cur)) return cur;
     }
@@ -47,16 +48,19 @@ void ForReceivers(SceneObject* o, F&& f) {
     if (!o) return;
     std::vector<Ref<UIEventReceiver>> list;
     for (auto& c : o->Components())
-        if (auto* r = dynamic_cast<UIEventReceiver*>(c.get()); r && r->isActiveAndEnabled()) list.emplace_back(r);
+        if (auto* r = dynamic_cast<UIEventReceiver*>(c.get()); r && r->isActiveAndEnabled())
+            list.emplace_back(r);
     for (auto& r : list)
         if (UIEventReceiver* live = r.Get(); live && live->isActiveAndEnabled()) f(*live);
 }
 
 SceneObject* DragReceiver(SceneObject* o) {
-    for (SceneObject* cur = o; cur; cur = cur->transform.Parent() ? &cur->transform.Parent()->gameObject() : nullptr) {
+    for (SceneObject* cur = o; cur;
+         cur = cur->transform.Parent() ? &cur->transform.Parent()->gameObject() : nullptr) {
         if (cur->GetComponent<UIRoot>()) return nullptr;
         for (auto& c : cur->Components())
-            if (auto* r = dynamic_cast<UIEventReceiver*>(c.get()); r && r->isActiveAndEnabled() && r->WantsDrag())
+            if (auto* r = dynamic_cast<UIEventReceiver*>(c.get());
+                r && r->isActiveAndEnabled() && r->WantsDrag())
                 return cur;
     }
     return nullptr;
@@ -69,7 +73,9 @@ Rect Intersect(const Rect& a, const Rect& b) {
 }
 }  // namespace
 
-UISystem::UISystem() { Connect(); }
+UISystem::UISystem() {
+    Connect();
+}
 UISystem::~UISystem() = default;
 
 int UISystem::CurrentTouchId() {
@@ -78,18 +84,24 @@ int UISystem::CurrentTouchId() {
     return s ? s->currentTouch_ : -1;
 }
 
-UILocalization& UISystem::Localization() { return World::Get().System<UISystem>().localization_; }
+UILocalization& UISystem::Localization() {
+    return World::Get().System<UISystem>().localization_;
+}
 
 // --- registration ---
 
-void UISystem::RegisterWidget(Widget& w) { nodes_[&w.gameObject()].widget = &w; }
+void UISystem::RegisterWidget(Widget& w) {
+    nodes_[&w.gameObject()].widget = &w;
+}
 void UISystem::UnregisterWidget(Widget& w) {
     auto it = nodes_.find(&w.gameObject());
     if (it == nodes_.end() || it->second.widget != &w) return;
     it->second.widget = nullptr;
     if (!it->second.panel) nodes_.erase(it);
 }
-void UISystem::RegisterPanel(UIPanel& p) { nodes_[&p.gameObject()].panel = &p; }
+void UISystem::RegisterPanel(UIPanel& p) {
+    nodes_[&p.gameObject()].panel = &p;
+}
 void UISystem::UnregisterPanel(UIPanel& p) {
     auto it = nodes_.find(&p.gameObject());
     if (it == nodes_.end() || it->second.panel != &p) return;
@@ -99,25 +111,33 @@ void UISystem::UnregisterPanel(UIPanel& p) {
 void UISystem::RegisterRoot(UIRoot& r) {
     if (std::find(roots_.begin(), roots_.end(), &r) == roots_.end()) roots_.push_back(&r);
 }
-void UISystem::UnregisterRoot(UIRoot& r) { std::erase(roots_, &r); }
+void UISystem::UnregisterRoot(UIRoot& r) {
+    std::erase(roots_, &r);
+}
 
 // --- layout ---
 
-void UISystem::EarlyUpdate() { Connect(); }
+void UISystem::EarlyUpdate() {
+    Connect();
+}
 
 void UISystem::Connect() {
     World* w = World::Current();
     if (!w) return;
     if (!overlayPass_)
-        if (auto* rs = w->FindSystem<RenderSystem>()) overlayPass_ = rs->AddOverlayPass([this](Graphics& g) { Draw(g); });
+        if (auto* rs = w->FindSystem<RenderSystem>())
+            overlayPass_ = rs->AddOverlayPass([this](Graphics& g) { Draw(g); });
     if (!inputConnected_)
         if (auto* in = w->FindSystem<Input>()) {
             inputConnected_ = true;
             in->SetPointerInterceptor([this](const PointerEvent& e) {
                 switch (e.phase) {
-                    case PointerPhase::Down: return PointerDown(e.id, e.topLeft);
-                    case PointerPhase::Move: return PointerMove(e.id, e.topLeft);
-                    case PointerPhase::Up: return PointerUp(e.id, e.topLeft);
+                    case PointerPhase::Down:
+                        return PointerDown(e.id, e.topLeft);
+                    case PointerPhase::Move:
+                        return PointerMove(e.id, e.topLeft);
+                    case PointerPhase::Up:
+                        return PointerUp(e.id, e.topLeft);
                     case PointerPhase::Cancel: {
                         bool had = IsPointerCaptured(e.id);
                         CancelPointer(e.id);
@@ -138,7 +158,9 @@ void UISystem::Render() {
     Layout();
 }
 
-void UISystem::Layout() { Layout(Screen::width(), Screen::height()); }
+void UISystem::Layout() {
+    Layout(Screen::width(), Screen::height());
+}
 
 void UISystem::Layout(int pixelWidth, int pixelHeight) {
     items_.clear();
@@ -202,9 +224,11 @@ void UISystem::Visit(Transform& t, const UIMatrix& parent, const Context& ctx) {
     if (w) {
         w->Prepare(c.pixelsPerUnit);
         Color own = w->color();
-        Color tint = w->geometryCarriesColor() ? c.tint : Color(c.tint.r * own.r, c.tint.g * own.g, c.tint.b * own.b);
+        Color tint =
+            w->geometryCarriesColor() ? c.tint : Color(c.tint.r * own.r, c.tint.g * own.g, c.tint.b * own.b);
         tint.a = c.alpha * own.a;
-        items_.push_back({w, c.root, m, tint, c.rootIndex, c.panelDepth, c.panelOrder, w->depth(), order_++, c.clip});
+        items_.push_back(
+            {w, c.root, m, tint, c.rootIndex, c.panelDepth, c.panelOrder, w->depth(), order_++, c.clip});
         c.alpha *= own.a;
         if (w->passesColor()) c.tint = Color(c.tint.r * own.r, c.tint.g * own.g, c.tint.b * own.b);
     }
@@ -233,8 +257,8 @@ void UISystem::Emit(int W, int H) {
         Batch& b = batches_.back();
         float k = it.root->pixelsPerUnit();
         // Root space to pixels, y down.
-        UIMatrix s{k * it.matrix.a, -k * it.matrix.b, k * it.matrix.c, -k * it.matrix.d, hw + k * it.matrix.tx,
-                   hh - k * it.matrix.ty};
+        UIMatrix s{k * it.matrix.a,  -k * it.matrix.b,      k * it.matrix.c,
+                   -k * it.matrix.d, hw + k * it.matrix.tx, hh - k * it.matrix.ty};
         if (it.widget->snapsToPixels() && it.matrix.IsAxisAligned()) {
             s.tx = std::round(s.tx);
             s.ty = std::round(s.ty);
@@ -242,7 +266,8 @@ void UISystem::Emit(int W, int H) {
         int base = static_cast<int>(vertices_.size()) - b.v0;
         for (const UIGeometry::V& v : g.vertices) {
             Vector2 p = s.Apply(v.pos);
-            Color c{v.color.r * it.tint.r, v.color.g * it.tint.g, v.color.b * it.tint.b, v.color.a * it.tint.a};
+            Color c{v.color.r * it.tint.r, v.color.g * it.tint.g, v.color.b * it.tint.b,
+                    v.color.a * it.tint.a};
             vertices_.emplace_back(p.x, p.y, c, v.uv.x, v.uv.y);
         }
         for (int i : g.indices) indices_.push_back(base + i);
@@ -282,8 +307,11 @@ void UISystem::Draw(Graphics& g) {
                 g.PushClipRect({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
             }
         }
-        g.SetBlendMode(b.blend == static_cast<int>(UIBlend::Additive) ? BlendMode::Additive : BlendMode::Alpha);
-        const Texture* tex = b.image ? renderer_.TextureFor(*b.image) : b.atlas ? b.atlas->TextureOn(g) : nullptr;
+        g.SetBlendMode(b.blend == static_cast<int>(UIBlend::Additive) ? BlendMode::Additive
+                                                                      : BlendMode::Alpha);
+        const Texture* tex = b.image   ? renderer_.TextureFor(*b.image)
+                             : b.atlas ? b.atlas->TextureOn(g)
+                                       : nullptr;
         if ((b.image || b.atlas) && !tex) continue;
         g.DrawTriangles(vertices_.data() + b.v0, b.vcount, indices_.data() + b.i0, b.icount, tex);
         ++drawCalls_;
@@ -302,7 +330,9 @@ UIRoot* UISystem::RootFor(Vector2) const {
     return nullptr;
 }
 
-Widget* UISystem::HitTest(Vector2 pixel) { return HitTestExcluding(pixel, nullptr); }
+Widget* UISystem::HitTest(Vector2 pixel) {
+    return HitTestExcluding(pixel, nullptr);
+}
 
 Widget* UISystem::HitTestExcluding(Vector2 pixel, const SceneObject* exclude) {
     // Lay out afresh for the screen the pointer is on, so that a touch meets the UI as it stands now.

@@ -30,24 +30,31 @@ void Decode(std::string_view s, std::vector<uint32_t>& out) {
             bool ok = i + len <= n;
             for (int k = 1; ok && k < len; ++k) {
                 unsigned char cc = static_cast<unsigned char>(s[i + k]);
-                if ((cc >> 6) != 0x2) ok = false;
-                else v = (v << 6) | (cc & 0x3F);
+                if ((cc >> 6) != 0x2)
+                    ok = false;
+                else
+                    v = (v << 6) | (cc & 0x3F);
             }
             static const uint32_t minimum[5] = {0, 0, 0x80, 0x800, 0x10000};
-            if (ok && v >= minimum[len] && v <= 0x10FFFF && !(v >= 0xD800 && v <= 0xDFFF)) cp = v;
-            else len = 1;
+            if (ok && v >= minimum[len] && v <= 0x10FFFF && !(v >= 0xD800 && v <= 0xDFFF))
+                cp = v;
+            else
+                len = 1;
         }
         out.push_back(cp);
         i += static_cast<size_t>(len);
     }
 }
 
-bool IsSpace(uint32_t cp) { return cp == ' ' || cp == 0x3000 || cp == 0xA0; }
+bool IsSpace(uint32_t cp) {
+    return cp == ' ' || cp == 0x3000 || cp == 0xA0;
+}
 
 icu::BreakIterator* LineBreaker() {
     thread_local std::unique_ptr<icu::BreakIterator> it = [] {
         UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::BreakIterator> b(icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
+        std::unique_ptr<icu::BreakIterator> b(
+            icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
         if (U_FAILURE(status)) b.reset();
         return b;
     }();
@@ -96,7 +103,8 @@ bool UITextLayout::Layout(std::string_view utf8, const Settings& settings) {
         UIFontFace::Sized& s = *sized_[static_cast<size_t>(face)];
         advance_[i] = static_cast<float>(settings.faces[static_cast<size_t>(face)]->Metrics(s, cp).advance);
         if (i > 0 && cps_[i - 1] != '\n' && faceOf_[i - 1] == face)
-            kern[i] = static_cast<float>(settings.faces[static_cast<size_t>(face)]->Kerning(s, cps_[i - 1], cp));
+            kern[i] =
+                static_cast<float>(settings.faces[static_cast<size_t>(face)]->Kerning(s, cps_[i - 1], cp));
     }
     lineSkip_ = 0;
     ascent_ = 0;
@@ -120,7 +128,8 @@ bool UITextLayout::Layout(std::string_view utf8, const Settings& settings) {
             cpAt.push_back(static_cast<int>(n));
             bi->setText(u);
             for (int32_t b = bi->first(); b != icu::BreakIterator::DONE; b = bi->next())
-                if (b >= 0 && b <= u.length()) breakBefore_[static_cast<size_t>(cpAt[static_cast<size_t>(b)])] = 1;
+                if (b >= 0 && b <= u.length())
+                    breakBefore_[static_cast<size_t>(cpAt[static_cast<size_t>(b)])] = 1;
         }
     }
 
@@ -179,7 +188,10 @@ bool UITextLayout::Layout(std::string_view utf8, const Settings& settings) {
     if (settings.maxLines > 0) keep = std::min(keep, static_cast<size_t>(settings.maxLines));
     if (settings.clampLines && settings.maxHeight > 0 && keep > 1) {
         float lh = lineSkip_ + settings.spacingY;
-        size_t fit = lineSkip_ > 0 ? static_cast<size_t>(std::floor((settings.maxHeight - lineSkip_) / std::max(1.0f, lh))) + 1 : keep;
+        size_t fit =
+            lineSkip_ > 0
+                ? static_cast<size_t>(std::floor((settings.maxHeight - lineSkip_) / std::max(1.0f, lh))) + 1
+                : keep;
         if (static_cast<float>(settings.maxHeight) < static_cast<float>(lineSkip_)) fit = 1;
         keep = std::min(keep, std::max<size_t>(1, fit));
     }
@@ -190,7 +202,8 @@ bool UITextLayout::Layout(std::string_view utf8, const Settings& settings) {
     }
     for (const Line& l : lines_) width_ = std::max(width_, l.width);
     if (!lines_.empty())
-        height_ = std::max(0.0f, lines_.size() * static_cast<float>(lineSkip_) + (lines_.size() - 1) * settings.spacingY);
+        height_ = std::max(
+            0.0f, lines_.size() * static_cast<float>(lineSkip_) + (lines_.size() - 1) * settings.spacingY);
     return !truncated_;
 }
 
@@ -210,8 +223,10 @@ void UITextLayout::Compose(UIImage& image, int pad, int& usedW, int& usedH) {
     for (size_t li = 0; li < lines_.size(); ++li) {
         const Line& line = lines_[li];
         float offset = 0.0f;
-        if (settings_.align == UITextAlign::Center) offset = std::round((width_ - line.width) * 0.5f);
-        else if (settings_.align == UITextAlign::Right) offset = std::round(width_ - line.width);
+        if (settings_.align == UITextAlign::Center)
+            offset = std::round((width_ - line.width) * 0.5f);
+        else if (settings_.align == UITextAlign::Right)
+            offset = std::round(width_ - line.width);
         int top = pad + static_cast<int>(std::round(li * lh));
         for (int g = line.first; g < line.first + line.count; ++g) {
             const Glyph& gl = glyphs_[static_cast<size_t>(g)];

@@ -16,12 +16,18 @@ float UITweener::Ease(UITweenMethod method, float t) {
         return v -= 0.9545454f, 7.5625f * v * v + 0.984375f;
     };
     switch (method) {
-        case UITweenMethod::EaseIn: return 1.0f - std::sin(0.5f * Mathf::PI * (1.0f - t));
-        case UITweenMethod::EaseOut: return std::sin(0.5f * Mathf::PI * t);
-        case UITweenMethod::EaseInOut: return t - std::sin(2.0f * Mathf::PI * t) / (2.0f * Mathf::PI);
-        case UITweenMethod::BounceIn: return 1.0f - bounce(1.0f - t);
-        case UITweenMethod::BounceOut: return bounce(t);
-        default: return t;
+        case UITweenMethod::EaseIn:
+            return 1.0f - std::sin(0.5f * Mathf::PI * (1.0f - t));
+        case UITweenMethod::EaseOut:
+            return std::sin(0.5f * Mathf::PI * t);
+        case UITweenMethod::EaseInOut:
+            return t - std::sin(2.0f * Mathf::PI * t) / (2.0f * Mathf::PI);
+        case UITweenMethod::BounceIn:
+            return 1.0f - bounce(1.0f - t);
+        case UITweenMethod::BounceOut:
+            return bounce(t);
+        default:
+            return t;
     }
 }
 

@@ -63,7 +63,9 @@ void Widget::SetColor(Color c) {
     color_ = c;
 }
 
-void Widget::SetAlpha(float a) { color_.a = Mathf::Clamp01(a); }
+void Widget::SetAlpha(float a) {
+    color_.a = Mathf::Clamp01(a);
+}
 
 Rect Widget::localRect() const {
     Vector2 po = pivotOffset();
@@ -186,7 +188,9 @@ void Widget::RefreshLayout(SceneObject& top) {
     }
 }
 
-UIRoot* Widget::root() const { return gameObject().GetComponentInParent<UIRoot>(); }
+UIRoot* Widget::root() const {
+    return gameObject().GetComponentInParent<UIRoot>();
+}
 
 UIMatrix Widget::RootMatrixOf(const Transform& from) {
     UIMatrix m;
@@ -205,7 +209,9 @@ void Widget::Prepare(float pixelsPerUnit) {
     filledAt_ = pixelsPerUnit;
 }
 
-void Widget::OnEnable() { world().System<UISystem>().RegisterWidget(*this); }
+void Widget::OnEnable() {
+    world().System<UISystem>().RegisterWidget(*this);
+}
 void Widget::OnDisable() {
     if (auto* s = world().FindSystem<UISystem>()) s->UnregisterWidget(*this);
 }

@@ -18,7 +18,17 @@ class UIRoot;
 class UIPanel;
 
 // The nine points a widget can be placed by (stored as these integers in scenes).
-enum class Pivot { TopLeft = 0, Top = 1, TopRight = 2, Left = 3, Center = 4, Right = 5, BottomLeft = 6, Bottom = 7, BottomRight = 8 };
+enum class Pivot {
+    TopLeft = 0,
+    Top = 1,
+    TopRight = 2,
+    Left = 3,
+    Center = 4,
+    Right = 5,
+    BottomLeft = 6,
+    Bottom = 7,
+    BottomRight = 8
+};
 
 enum class UIBlend { Alpha = 0, Additive = 1 };
 
@@ -32,7 +42,9 @@ struct UIAnchor {
 
     bool active() const { return static_cast<bool>(target); }
     static void Fields(StructFields<UIAnchor>& f) {
-        f.Field("target", &UIAnchor::target).Field("relative", &UIAnchor::relative).Field("absolute", &UIAnchor::absolute);
+        f.Field("target", &UIAnchor::target)
+            .Field("relative", &UIAnchor::relative)
+            .Field("absolute", &UIAnchor::absolute);
     }
 };
 

@@ -55,7 +55,9 @@ Color At(const Image& img, Vector2 px) {
     const uint8_t* p = img.Pixel(static_cast<int>(px.x), static_cast<int>(px.y));
     return Color::FromBytes(p[0], p[1], p[2]);
 }
-float Distance(Color a, Color b) { return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b); }
+float Distance(Color a, Color b) {
+    return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b);
+}
 }  // namespace
 
 // The options window as the player sees it: a translucent rounded panel with its title, two volume
@@ -208,6 +210,7 @@ TEST(UIDrawTest, AlphaInheritsDownTheTreeAndOnlyContainersTint) {
     Color tinted = At(img, UIScene::Pixel(-200, 0));
     EXPECT_NEAR(tinted.r, 0.5f, 0.03f) << "a container's colour and alpha pass to its children";
     EXPECT_NEAR(tinted.g, 0.0f, 0.03f);
-    EXPECT_NEAR(At(img, UIScene::Pixel(0, 0)).g, 1.0f, 0.03f) << "a dark sprite does not darken what is on it";
+    EXPECT_NEAR(At(img, UIScene::Pixel(0, 0)).g, 1.0f, 0.03f)
+        << "a dark sprite does not darken what is on it";
     EXPECT_NEAR(At(img, UIScene::Pixel(200, 0)).g, 0.5f, 0.03f) << "a panel's alpha passes down";
 }

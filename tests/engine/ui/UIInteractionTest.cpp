@@ -36,7 +36,8 @@ TEST(UIHitTest, TopmostByDepthSkippingHiddenWidgets) {
     EXPECT_EQ(s.ui.HitTest(UIScene::Pixel(60, 0)), high) << "overlap: the higher depth wins";
     EXPECT_EQ(s.ui.HitTest(UIScene::Pixel(-90, 0)), low) << "only the lower one is there";
     EXPECT_EQ(s.ui.HitTest(UIScene::Pixel(0, 150)), nullptr) << "above both";
-    EXPECT_EQ(s.ui.HitTest(UIScene::Pixel(-300, 500)), invisible) << "a transparent touch area still takes touches";
+    EXPECT_EQ(s.ui.HitTest(UIScene::Pixel(-300, 500)), invisible)
+        << "a transparent touch area still takes touches";
 
     disabled->SetEnabled(true);
     EXPECT_EQ(s.ui.HitTest(UIScene::Pixel(60, 0)), disabled);
@@ -59,7 +60,8 @@ TEST(UIHitTest, PanelsOrderBeforeWidgetsAndClipTouches) {
     Widget* inPanel = Target(s, "inPanel", panelObj, {0, 0}, 0);
 
     EXPECT_EQ(s.ui.HitTest(UIScene::Pixel(10, 10)), inPanel) << "a deeper panel draws over any widget depth";
-    EXPECT_EQ(s.ui.HitTest(UIScene::Pixel(80, 0)), top) << "outside the clip region the panel's widget is cut";
+    EXPECT_EQ(s.ui.HitTest(UIScene::Pixel(80, 0)), top)
+        << "outside the clip region the panel's widget is cut";
     panel->depth = -1;
     EXPECT_EQ(s.ui.HitTest(UIScene::Pixel(10, 10)), top);
 }

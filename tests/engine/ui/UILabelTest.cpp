@@ -25,7 +25,8 @@ std::vector<std::u32string> Lines(const UILabel& l) {
     std::vector<std::u32string> out;
     for (auto& line : l.layout().lines()) {
         std::u32string s;
-        for (int i = line.first; i < line.first + line.count; ++i) s.push_back(l.layout().glyphs()[i].codepoint);
+        for (int i = line.first; i < line.first + line.count; ++i)
+            s.push_back(l.layout().glyphs()[i].codepoint);
         while (!s.empty() && s.back() == U' ') s.pop_back();
         out.push_back(s);
     }
@@ -65,7 +66,8 @@ TEST(UILabelTest, LineBreaksAndSpacingShapeThePrintedSize) {
 
 TEST(UILabelTest, WrapsAtWordsAndOverflowModesFit) {
     UIScene s;
-    UILabel* l = MakeLabel(s, "the quick brown fox jumps over the lazy dog", 150, 400, UILabelOverflow::ResizeHeight);
+    UILabel* l =
+        MakeLabel(s, "the quick brown fox jumps over the lazy dog", 150, 400, UILabelOverflow::ResizeHeight);
     l->ProcessText();
     auto lines = Lines(*l);
     ASSERT_GT(lines.size(), 2u);
@@ -184,7 +186,8 @@ TEST(UILabelTest, GlyphsLandWhereSdlTtfPutsThem) {
     SDL_FreeSurface(argb);
     SDL_FreeSurface(ref);
     int kerning = 0;
-    for (size_t i = 1; i < std::strlen(text); ++i) kerning += western->face()->Kerning(*sized, text[i - 1], text[i]);
+    for (size_t i = 1; i < std::strlen(text); ++i)
+        kerning += western->face()->Kerning(*sized, text[i - 1], text[i]);
     EXPECT_NEAR(mine.second - mine.first, theirs.second - theirs.first + kerning, 2);
     EXPECT_GE(mine.first, 1) << "the padding keeps the overhang of the j inside the image";
 }

@@ -72,11 +72,11 @@ TEST(UILocalizationTest, MalformedFilesAreRefusedWholeAndKeepTheTable) {
     loc.SetLanguage("English");
     const char* bad[] = {
         "KEY,English\nbroken,\"never closed\nanglerfish,Replaced\n",  // unterminated quote
-        "",                                                         // nothing
-        "// only a comment\n",                                       // no header
-        "KEY\nanglerfish,x\n",                                       // header without languages
-        "KEY,English,English\nanglerfish,a,b\n",                     // a language twice
-        "KEY,English,\nanglerfish,a,b\n",                            // a nameless column
+        "",                                                           // nothing
+        "// only a comment\n",                                        // no header
+        "KEY\nanglerfish,x\n",                                        // header without languages
+        "KEY,English,English\nanglerfish,a,b\n",                      // a language twice
+        "KEY,English,\nanglerfish,a,b\n",                             // a nameless column
     };
     for (const char* text : bad) {
         LogCapture log;

@@ -15,7 +15,9 @@ class WindowController : public Component {
 public:
     int pauses = 0;
     void ShowPause() { ++pauses; }
-    static void Reflect(TypeBuilder<WindowController>& t) { t.Message("ShowPause", &WindowController::ShowPause); }
+    static void Reflect(TypeBuilder<WindowController>& t) {
+        t.Message("ShowPause", &WindowController::ShowPause);
+    }
 };
 ENGINE_REGISTER_COMPONENT(WindowController)
 }  // namespace
@@ -34,8 +36,8 @@ TEST(UISceneTest, ABuiltWindowAnswersItsButton) {
                 {"type": "UILabel", "text": "Pause", "fontSize": 30, "overflow": 2, "depth": 4}]}]}
     ]})");
     std::vector<SceneObject*> roots;
-    ASSERT_TRUE(SceneLoader::Build(s.world, doc, "test", s.world.scenes().activeSceneHandle(), &s.rootObject->transform,
-                                   roots));
+    ASSERT_TRUE(SceneLoader::Build(s.world, doc, "test", s.world.scenes().activeSceneHandle(),
+                                   &s.rootObject->transform, roots));
     SceneObject* button = s.world.Find("PauseButton");
     ASSERT_NE(button, nullptr);
     auto* sprite = button->GetComponent<UISprite>();

@@ -23,7 +23,8 @@ struct UIScene {
     static engine::Vector2 Pixel(float uiX, float uiY) { return {360.0f + uiX, 640.0f - uiY}; }
 
     template <typename W = engine::Widget>
-    W* Make(const char* name, engine::SceneObject* parent, int w, int h, engine::Vector2 pos = {}, int depth = 0) {
+    W* Make(const char* name, engine::SceneObject* parent, int w, int h, engine::Vector2 pos = {},
+            int depth = 0) {
         engine::SceneObject* o = world.CreateObject(name, &(parent ? parent : rootObject)->transform);
         o->transform.SetLocalPosition({pos.x, pos.y, 0});
         W* widget = o->AddComponent<W>();

@@ -12,8 +12,10 @@ TEST(UIWidgetTest, RootMapsTheScreenHeightToItsActiveHeight) {
         int uiW, uiH;
         float ppu;
     };
-    const Case cases[] = {{720, 1280, 1280, 720, 1280, 1.0f}, {1080, 1920, 1280, 720, 1280, 1.5f},
-                          {480, 1066, 1280, 577, 1280, 1066.0f / 1280.0f}, {1280, 720, 1280, 2276, 1280, 0.5625f}};
+    const Case cases[] = {{720, 1280, 1280, 720, 1280, 1.0f},
+                          {1080, 1920, 1280, 720, 1280, 1.5f},
+                          {480, 1066, 1280, 577, 1280, 1066.0f / 1280.0f},
+                          {1280, 720, 1280, 2276, 1280, 0.5625f}};
     for (const Case& c : cases) {
         s.root->activeHeight = c.active;
         s.root->SetScreenSize(c.w, c.h);
@@ -86,4 +88,3 @@ TEST(UIWidgetTest, BoundsCoverWidgetsWithOrWithoutInactiveOnes) {
     UIBounds none = Widget::CalculateRelativeBounds(empty->transform, empty->transform);
     EXPECT_EQ(none.size(), Vector3(0, 0, 0));
 }
-
