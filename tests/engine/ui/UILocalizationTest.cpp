@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "UITestScene.h"
+#include "engine/ui/UILabel.h"
 #include "engine/ui/UILocalization.h"
+#include "engine/ui/UILocalize.h"
 
 using namespace engine;
 
@@ -88,4 +91,22 @@ TEST(UILocalizationTest, MalformedFilesAreRefusedWholeAndKeepTheTable) {
     EXPECT_FALSE(loc.Load("Localization/NoSuchTable"));
     EXPECT_FALSE(loc.Load("../outside"));
     EXPECT_EQ(log.Count(LogLevel::Warning), 2);
+}
+
+TEST(UILocalizationTest, LocalizedLabelsFollowTheLanguage) {
+    uitest::UIScene s;
+    UILocalization& loc = UISystem::Localization();
+    ASSERT_TRUE(loc.LoadText(kTable, "test.csv"));
+    loc.SetLanguage("English");
+    auto* label = s.Make<UILabel>("name", nullptr, 300, 50);
+    auto* localize = label->gameObject().AddComponent<UILocalize>();
+    localize->SetKey("anglerfish");
+    EXPECT_EQ(label->text(), "Anglerfish");
+    loc.SetLanguage("Russian");
+    EXPECT_EQ(label->text(), "Удильщик");
+    label->gameObject().SetActive(false);
+    loc.SetLanguage("French");
+    EXPECT_EQ(label->text(), "Удильщик") << "a hidden label keeps no subscription";
+    label->gameObject().SetActive(true);
+    EXPECT_EQ(label->text(), "Baudroie");
 }
