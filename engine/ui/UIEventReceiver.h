@@ -19,7 +19,8 @@ struct UIPointerEvent {
 };
 
 // Base of the components that answer the pointer: the UI system sends a press to the interactive
-// components of the topmost widget under the pointer (or of its nearest ancestor that has some), a click
+// components of the topmost widget under the pointer (or of its nearest ancestor that has some; every
+// widget on or under an interactive object takes touches for it), a click
 // when the pointer is released over the same object, and drags to the nearest one that wants them.
 // Every handler may destroy or deactivate its own object.
 class UIEventReceiver : public Component {

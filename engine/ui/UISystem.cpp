@@ -340,7 +340,9 @@ Widget* UISystem::HitTestExcluding(Vector2 pixel, const SceneObject* exclude) {
     for (size_t i = items_.size(); i-- > 0;) {
         const Item& it = items_[i];
         Widget* w = it.widget;
-        if (!w->raycastTarget && !HasReceiver(w->gameObject())) continue;
+        // Touches stop at widgets marked so and at widgets of interactive objects (a button's label
+        // and background included, whichever carries the button).
+        if (!w->raycastTarget && !ResolveReceiver(&w->gameObject())) continue;
         if (exclude && w->transform().IsChildOf(exclude->transform)) continue;
         Vector2 ui = it.root->ScreenToUI(pixel);
         if (it.clip >= 0 && !clips_[static_cast<size_t>(it.clip)].Contains(ui)) continue;

@@ -99,6 +99,15 @@ TEST(UIButtonTest, ClicksOnReleaseOverTheButtonWithTheTouchId) {
     EXPECT_TRUE(s.Tap(-2, 0, 0));
     EXPECT_TRUE(s.Tap(3, 10, 10));
     EXPECT_EQ(touches, (std::vector<int>{-2, 3}));
+    // A button whose own object has no widget answers through the widgets under it.
+    SceneObject* bare = s.world.CreateObject("bare", &s.rootObject->transform);
+    bare->transform.SetLocalPosition({0, 400, 0});
+    auto* bareButton = bare->AddComponent<UIButton>();
+    s.Make("art", bare, 100, 100);
+    int bareClicks = 0;
+    bareButton->onClick.Add([&](UIButton&) { ++bareClicks; });
+    EXPECT_TRUE(s.Tap(0, 30, 420));
+    EXPECT_EQ(bareClicks, 1);
 
     // Released elsewhere: no click, but the UI still owned the touch.
     EXPECT_TRUE(s.ui.PointerDown(-1, UIScene::Pixel(0, 0)));

@@ -3,7 +3,12 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "UITestScene.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/ui/UIFont.h"
 #include "engine/ui/UIFontFace.h"
 #include "engine/ui/UILabel.h"
@@ -211,4 +216,34 @@ TEST(UILabelTest, AnUnchangedLabelIsNotRenderedAgain) {
     l->transform().SetLocalPosition({40, 40, 0});
     s.Frame();
     EXPECT_EQ(img->version, v + 1) << "moving is free";
+}
+
+TEST(UIFontTest, DescriptorsNameFontsButNeverPaths) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / "deeplume_ui_fonts";
+    fs::create_directories(dir / "Fonts");
+    auto write = [&](const char* name, const char* text) { std::ofstream(dir / "Fonts" / name) << text; };
+    write("ByFile.json", R"({"file": "DejaVuSans.ttf"})");
+    write("ByFamily.json", R"({"family": "dejavu sans"})");
+    write("Path.json", R"({"file": "../../../usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})");
+    write("Absolute.json", R"({"file": "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})");
+    write("Unknown.json", R"({"family": "No Such Family Anywhere"})");
+    write("Broken.json", R"({"family": )");
+    fs::path saved = Resources::ContentRoot();
+    Resources::SetContentRoot(dir);
+    LogCapture log;
+    EXPECT_NE(UIFont::Load("Fonts/ByFile"), nullptr)
+        << "a bare file name is found in the system's font folders";
+    EXPECT_NE(UIFont::Load("Fonts/ByFamily"), nullptr) << "families match without regard to case";
+    for (const char* bad : {"Fonts/Path", "Fonts/Absolute", "Fonts/Unknown", "Fonts/Broken", "Fonts/Missing"})
+        EXPECT_EQ(UIFont::Load(bad), nullptr) << bad;
+    EXPECT_EQ(log.Count(LogLevel::Error), 5);
+    EXPECT_EQ(UIFont::Load("Fonts/Path"), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error), 5) << "a failure is reported once";
+    Resources::SetContentRoot(saved);
+
+    EXPECT_EQ(UIFont::FromSystem("No Such Family Anywhere"), nullptr)
+        << "fontconfig's substitute is not taken";
+    auto families = UIFont::InstalledFamilies();
+    EXPECT_NE(std::find(families.begin(), families.end(), "DejaVu Sans"), families.end());
 }
