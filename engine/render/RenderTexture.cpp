@@ -8,13 +8,9 @@
 
 namespace engine {
 
-RenderTexture* RenderTexture::active = nullptr;
-
 RenderTexture::RenderTexture(int width, int height) : width_(std::max(1, width)), height_(std::max(1, height)) {}
 
-RenderTexture::~RenderTexture() {
-    if (active == this) active = nullptr;
-}
+RenderTexture::~RenderTexture() = default;
 
 Texture* RenderTexture::TextureOn(Graphics& g) {
     if (graphics_ != &g || !texture_ || token_.expired()) {

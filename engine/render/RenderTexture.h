@@ -27,9 +27,6 @@ public:
     // Reads pixels of the rectangle (origin top left; the whole texture when w or h is 0) into `out`.
     bool ReadPixels(Image& out, bool withAlpha, IntRect rect = {});
 
-    // The target that ReadPixels-style code reads from when it names none (as engines keep it).
-    static RenderTexture* active;
-
 private:
     int width_;
     int height_;

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
-#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -323,11 +322,13 @@ public:
         wake_.notify_all();
         for (auto& t : threads_) t.join();
     }
-    // Calls job(band) for every band in [0, count), spread over the workers and the caller.
-    void Run(int count, const std::function<void(int)>& job) {
+    // Calls job(context, band) for every band in [0, count), spread over the workers and the caller.
+    using Job = void (*)(void*, int);
+    void Run(int count, Job job, void* context) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            job_ = &job;
+            job_ = job;
+            context_ = context;
             count_ = count;
             next_.store(0);
             busy_ = static_cast<int>(threads_.size());
@@ -343,7 +344,7 @@ public:
 
 private:
     void Work() {
-        for (int b = next_.fetch_add(1); b < count_; b = next_.fetch_add(1)) (*job_)(b);
+        for (int b = next_.fetch_add(1); b < count_; b = next_.fetch_add(1)) job_(context_, b);
     }
     void Run() {
         uint64_t seen = 0;
@@ -364,7 +365,8 @@ private:
     std::vector<std::thread> threads_;
     std::mutex mutex_;
     std::condition_variable wake_, done_;
-    const std::function<void(int)>* job_ = nullptr;
+    Job job_ = nullptr;
+    void* context_ = nullptr;
     std::atomic<int> next_{0};
     int count_ = 0;
     int busy_ = 0;
@@ -453,7 +455,7 @@ void SoftRasterizer::Submit(const SoftSurface& target, const Vertex* vertices, i
 }
 
 void SoftRasterizer::Flush() {
-    if (tris_.empty()) {
+    if (tris_.empty() && !clearPending_) {
         commands_.clear();
         vertices_.clear();
         target_ = {};
@@ -470,23 +472,37 @@ void SoftRasterizer::Flush() {
         int b0 = std::max(0, tris_[i].yMin / bandHeight), b1 = std::min(bands - 1, tris_[i].yMax / bandHeight);
         for (int b = b0; b <= b1; ++b) bandLists_[b].push_back(i);
     }
-    std::function<void(int)> job = [&](int band) {
-        int y0 = band * bandHeight, y1 = std::min(dst.height, y0 + bandHeight);
-        for (uint32_t ti : bandLists_[band]) {
-            const Tri& t = tris_[ti];
-            const Command& c = commands_[t.cmd];
-            int cy0 = std::max(c.clip.y, y0), cy1 = std::min(c.clip.y + c.clip.h, y1);
+    struct Context {
+        SoftRasterizer* self;
+        SoftSurface dst;
+        int bandHeight;
+        bool clear;
+        uint32_t color;
+    } ctx{this, dst, bandHeight, clearPending_, clearColor_};
+    clearPending_ = false;
+    auto job = [](void* p, int band) {
+        auto& c = *static_cast<Context*>(p);
+        SoftRasterizer& r = *c.self;
+        int y0 = band * c.bandHeight, y1 = std::min(c.dst.height, y0 + c.bandHeight);
+        if (c.clear)
+            for (int y = y0; y < y1; ++y)
+                std::fill(c.dst.pixels + static_cast<size_t>(y) * c.dst.pitch,
+                          c.dst.pixels + static_cast<size_t>(y) * c.dst.pitch + c.dst.width, c.color);
+        for (uint32_t ti : r.bandLists_[band]) {
+            const Tri& t = r.tris_[ti];
+            const Command& cmd = r.commands_[t.cmd];
+            int cy0 = std::max(cmd.clip.y, y0), cy1 = std::min(cmd.clip.y + cmd.clip.h, y1);
             if (cy0 >= cy1) continue;
-            IntRect clip{c.clip.x, cy0, c.clip.w, cy1 - cy0};
-            Fn fn = t.flat ? c.flatFn : c.smoothFn;
-            fn(dst, vertices_[t.v[0]], vertices_[t.v[1]], vertices_[t.v[2]],
-               c.texture.pixels ? &c.texture : nullptr, clip);
+            IntRect clip{cmd.clip.x, cy0, cmd.clip.w, cy1 - cy0};
+            Fn fn = t.flat ? cmd.flatFn : cmd.smoothFn;
+            fn(c.dst, r.vertices_[t.v[0]], r.vertices_[t.v[1]], r.vertices_[t.v[2]],
+               cmd.texture.pixels ? &cmd.texture : nullptr, clip);
         }
     };
-    if (pool_ && tris_.size() >= 64) {
-        pool_->Run(bands, job);
+    if (pool_ && (tris_.size() >= 64 || ctx.clear)) {
+        pool_->Run(bands, job, &ctx);
     } else {
-        for (int b = 0; b < bands; ++b) job(b);
+        for (int b = 0; b < bands; ++b) job(&ctx, b);
     }
     tris_.clear();
     commands_.clear();
@@ -495,15 +511,17 @@ void SoftRasterizer::Flush() {
 }
 
 void SoftRasterizer::Clear(const SoftSurface& dst, uint32_t argb) {
-    if (dst.pixels == target_.pixels) {
-        // Whatever was queued for this target is about to be covered.
-        tris_.clear();
-        commands_.clear();
-        vertices_.clear();
+    if (!dst.pixels) return;
+    if (dst.pixels != target_.pixels) {
+        Flush();
+        target_ = dst;
     }
-    for (int y = 0; y < dst.height; ++y)
-        std::fill(dst.pixels + static_cast<size_t>(y) * dst.pitch,
-                  dst.pixels + static_cast<size_t>(y) * dst.pitch + dst.width, argb);
+    // Whatever was queued for this target is about to be covered; the bands clear their own rows.
+    tris_.clear();
+    commands_.clear();
+    vertices_.clear();
+    clearPending_ = true;
+    clearColor_ = argb;
 }
 
 }  // namespace engine

@@ -27,7 +27,7 @@ public:
     void Submit(const SoftSurface& target, const Vertex* vertices, int vertexCount, const int* indices,
                 int indexCount, const SoftSurface* texture, BlendMode mode, const IntRect& clip);
     void Flush();
-    // Fills the whole target at once (after flushing other targets' draws is the caller's business).
+    // Fills the whole target (queued like a draw: it drops the draws queued before it).
     void Clear(const SoftSurface& target, uint32_t argb);
     int threads() const;
 
@@ -53,6 +53,8 @@ private:
     std::vector<Tri> tris_;
     std::vector<std::vector<uint32_t>> bandLists_;
     std::unique_ptr<Pool> pool_;
+    bool clearPending_ = false;
+    uint32_t clearColor_ = 0;
 };
 
 }  // namespace engine
