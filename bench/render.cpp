@@ -36,7 +36,8 @@ struct BusyScene {
         Shader::SetGlobalFloat("_deeplumePointLightRange", 9.0f);
         Shader::SetGlobalColor("_deeplumeAmbientLightColor", Color(0.04f, 0.05f, 0.08f, 1));
 
-        const ShapeType kinds[] = {ShapeType::Circle, ShapeType::Blob, ShapeType::Ellipse, ShapeType::Polygon};
+        const ShapeType kinds[] = {ShapeType::Circle, ShapeType::Blob, ShapeType::Ellipse,
+                                   ShapeType::Polygon};
         for (int i = 0; i < 2000; ++i) {
             SceneObject* o = world.CreateObject("Shape");
             float depth = i % 5 == 0 ? Random::Range(2.0f, 8.0f) : 0.0f;
@@ -46,10 +47,13 @@ struct BusyScene {
             s->shape = kinds[i % 4];
             s->radius = Random::Range(0.1f, 0.4f);
             s->size = {s->radius * 2.5f, s->radius * 1.2f};
-            s->points = {{-s->radius, -s->radius}, {s->radius, -0.6f * s->radius}, {0.7f * s->radius, s->radius},
+            s->points = {{-s->radius, -s->radius},
+                         {s->radius, -0.6f * s->radius},
+                         {0.7f * s->radius, s->radius},
                          {-0.8f * s->radius, 0.5f * s->radius}};
             s->wobble = s->shape == ShapeType::Blob ? 0.2f : 0.0f;
-            s->fillColor = Color(Random::Range(0.2f, 0.7f), Random::Range(0.3f, 0.7f), Random::Range(0.4f, 0.8f), 1);
+            s->fillColor =
+                Color(Random::Range(0.2f, 0.7f), Random::Range(0.3f, 0.7f), Random::Range(0.4f, 0.8f), 1);
             s->rimColor = Color(0.6f, 0.8f, 0.9f, 0.6f);
             s->rimWidth = i % 3 == 0 ? 0.05f : 0.0f;
             s->lit = true;

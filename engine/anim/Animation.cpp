@@ -47,8 +47,9 @@ void Animation::AddClip(std::shared_ptr<AnimationClip> c, const std::string& nam
 }
 
 void Animation::RemoveClip(const std::string& name) {
-    states_.erase(std::remove_if(states_.begin(), states_.end(), [&](const auto& s) { return s->name == name; }),
-                  states_.end());
+    states_.erase(
+        std::remove_if(states_.begin(), states_.end(), [&](const auto& s) { return s->name == name; }),
+        states_.end());
 }
 
 AnimationState* Animation::GetState(const std::string& name) {
@@ -63,7 +64,9 @@ WrapMode Animation::ModeOf(const AnimationState& s) const {
     return wrapMode == WrapMode::Default ? WrapMode::Once : wrapMode;
 }
 
-bool Animation::Play() { return Play(clip.name); }
+bool Animation::Play() {
+    return Play(clip.name);
+}
 
 bool Animation::Play(const std::string& name) {
     AnimationState* target = GetState(name);
@@ -163,7 +166,9 @@ void Animation::SetTime(const std::string& name, float time) {
     if (AnimationState* s = GetState(name)) s->time = time;
 }
 
-void Animation::Update() { Advance(Time::deltaTime()); }
+void Animation::Update() {
+    Advance(Time::deltaTime());
+}
 
 void Animation::Advance(float dt) {
     pose_.SetRoot(&transform());

@@ -24,7 +24,7 @@ public:
     void OnEnable() override;
     void Update() override;
 
-    AssetRef clip;               // the default clip
+    AssetRef clip;                // the default clip
     std::vector<AssetRef> clips;  // clips by name (content/animations)
     bool playAutomatically = true;
     WrapMode wrapMode = WrapMode::Default;  // for clips whose own mode is Default
@@ -36,7 +36,8 @@ public:
     bool Play();
     bool Play(const std::string& name);
     void CrossFade(const std::string& name, float fadeLength = 0.3f);
-    void CrossFadeQueued(const std::string& name, float fadeLength = 0.3f, QueueMode mode = QueueMode::CompleteOthers);
+    void CrossFadeQueued(const std::string& name, float fadeLength = 0.3f,
+                         QueueMode mode = QueueMode::CompleteOthers);
     void Stop();
     void Stop(const std::string& name);
     void Rewind(const std::string& name);

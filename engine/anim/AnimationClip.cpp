@@ -20,12 +20,18 @@ std::unordered_map<std::string, std::shared_ptr<AnimationClip>>& Registry() {
 bool ParseWrapMode(const nlohmann::json& j, WrapMode& out) {
     if (!j.is_string()) return false;
     std::string s = j.get<std::string>();
-    if (s == "once") out = WrapMode::Once;
-    else if (s == "loop") out = WrapMode::Loop;
-    else if (s == "pingpong") out = WrapMode::PingPong;
-    else if (s == "clamp" || s == "clampforever") out = WrapMode::ClampForever;
-    else if (s == "default") out = WrapMode::Default;
-    else return false;
+    if (s == "once")
+        out = WrapMode::Once;
+    else if (s == "loop")
+        out = WrapMode::Loop;
+    else if (s == "pingpong")
+        out = WrapMode::PingPong;
+    else if (s == "clamp" || s == "clampforever")
+        out = WrapMode::ClampForever;
+    else if (s == "default")
+        out = WrapMode::Default;
+    else
+        return false;
     return true;
 }
 
@@ -35,11 +41,16 @@ bool AnimationClip::ParseProperty(std::string_view p, AnimatedProperty& out, int
         AnimatedProperty prop;
     };
     static const Simple simple[] = {
-        {"localPosition.x", AnimatedProperty::LocalPositionX}, {"localPosition.y", AnimatedProperty::LocalPositionY},
-        {"localPosition.z", AnimatedProperty::LocalPositionZ}, {"localEulerAngles.x", AnimatedProperty::LocalEulerX},
-        {"localEulerAngles.y", AnimatedProperty::LocalEulerY}, {"localEulerAngles.z", AnimatedProperty::LocalEulerZ},
-        {"localScale.x", AnimatedProperty::LocalScaleX},       {"localScale.y", AnimatedProperty::LocalScaleY},
-        {"localScale.z", AnimatedProperty::LocalScaleZ},       {"alpha", AnimatedProperty::RendererAlpha},
+        {"localPosition.x", AnimatedProperty::LocalPositionX},
+        {"localPosition.y", AnimatedProperty::LocalPositionY},
+        {"localPosition.z", AnimatedProperty::LocalPositionZ},
+        {"localEulerAngles.x", AnimatedProperty::LocalEulerX},
+        {"localEulerAngles.y", AnimatedProperty::LocalEulerY},
+        {"localEulerAngles.z", AnimatedProperty::LocalEulerZ},
+        {"localScale.x", AnimatedProperty::LocalScaleX},
+        {"localScale.y", AnimatedProperty::LocalScaleY},
+        {"localScale.z", AnimatedProperty::LocalScaleZ},
+        {"alpha", AnimatedProperty::RendererAlpha},
     };
     for (const Simple& s : simple)
         if (p == s.name) {
@@ -86,7 +97,8 @@ float AnimationClip::WrapTime(float t, WrapMode mode) const {
             float r = std::fmod(std::fabs(t), 2.0f * length);
             return r > length ? 2.0f * length - r : r;
         }
-        default: return std::clamp(t, 0.0f, length);
+        default:
+            return std::clamp(t, 0.0f, length);
     }
 }
 
@@ -97,7 +109,8 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& j, 
     clip->name = name;
     if (j.contains("wrapMode") && !ParseWrapMode(j["wrapMode"], clip->wrapMode))
         return error = "unknown wrapMode (once, loop, pingpong, clamp)", nullptr;
-    if (!j.contains("curves") || !j["curves"].is_array()) return error = "a clip needs a list of curves", nullptr;
+    if (!j.contains("curves") || !j["curves"].is_array())
+        return error = "a clip needs a list of curves", nullptr;
     for (size_t i = 0; i < j["curves"].size(); ++i) {
         const auto& c = j["curves"][i];
         std::string where = "curve " + std::to_string(i) + ": ";
@@ -107,10 +120,12 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& j, 
         AnimationCurve curve;
         if (!AnimationCurve::FromJson(c, curve, error)) return error = where + error, nullptr;
         std::string prop = c["property"].get<std::string>();
-        if (!clip->AddCurve(path, prop, std::move(curve))) return error = where + "unknown property '" + prop + "'", nullptr;
+        if (!clip->AddCurve(path, prop, std::move(curve)))
+            return error = where + "unknown property '" + prop + "'", nullptr;
     }
     if (j.contains("length")) {
-        if (!j["length"].is_number() || !(j["length"].get<float>() >= 0.0f)) return error = "bad length", nullptr;
+        if (!j["length"].is_number() || !(j["length"].get<float>() >= 0.0f))
+            return error = "bad length", nullptr;
         clip->length = j["length"].get<float>();
     }
     return clip;
@@ -139,6 +154,8 @@ void AnimationClip::Register(const std::string& name, std::shared_ptr<AnimationC
     Registry()[name] = std::move(clip);
 }
 
-void AnimationClip::ClearRegistry() { Registry().clear(); }
+void AnimationClip::ClearRegistry() {
+    Registry().clear();
+}
 
 }  // namespace engine

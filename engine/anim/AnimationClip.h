@@ -13,9 +13,15 @@ enum class WrapMode { Default = 0, Once = 1, Loop = 2, PingPong = 4, ClampForeve
 
 // What a curve of a clip drives, on the object at its path below the animated root.
 enum class AnimatedProperty {
-    LocalPositionX, LocalPositionY, LocalPositionZ,
-    LocalEulerX, LocalEulerY, LocalEulerZ,
-    LocalScaleX, LocalScaleY, LocalScaleZ,
+    LocalPositionX,
+    LocalPositionY,
+    LocalPositionZ,
+    LocalEulerX,
+    LocalEulerY,
+    LocalEulerZ,
+    LocalScaleX,
+    LocalScaleY,
+    LocalScaleZ,
     MaterialFloat,         // "material._SwimPhase": a float of the object's renderer's material
     MaterialColorChannel,  // "material._TintColor.a"
     RendererAlpha,         // "alpha"
@@ -44,12 +50,14 @@ public:
 
     // False (and nothing added) for an unknown property.
     bool AddCurve(const std::string& path, std::string_view property, AnimationCurve curve);
-    static bool ParseProperty(std::string_view property, AnimatedProperty& out, int& propertyId, int& channel);
+    static bool ParseProperty(std::string_view property, AnimatedProperty& out, int& propertyId,
+                              int& channel);
     // Local time of the clip for a state time, by the wrap mode (`mode` overrides the clip's).
     float WrapTime(float t, WrapMode mode = WrapMode::Default) const;
 
     // nullptr with `error` set for bad content.
-    static std::shared_ptr<AnimationClip> FromJson(const nlohmann::json& j, const std::string& name, std::string& error);
+    static std::shared_ptr<AnimationClip> FromJson(const nlohmann::json& j, const std::string& name,
+                                                   std::string& error);
 
     // Clips by name: registered in code, else loaded once from content/animations/NAME.json. Bad or
     // missing files are logged and give nullptr.

@@ -15,7 +15,9 @@ AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
     return AnimationCurve({{t0, v0}, {t1, v1}}, Interpolation::Linear);
 }
 
-AnimationCurve AnimationCurve::Constant(float value) { return AnimationCurve({{0, value}}, Interpolation::Step); }
+AnimationCurve AnimationCurve::Constant(float value) {
+    return AnimationCurve({{0, value}}, Interpolation::Step);
+}
 
 void AnimationCurve::AutoTangents() {
     size_t n = keys_.size();
@@ -36,16 +38,20 @@ float AnimationCurve::Evaluate(float t) const {
     if (keys_.empty()) return 0.0f;
     if (t <= keys_.front().time) return keys_.front().value;
     if (t >= keys_.back().time) return keys_.back().value;
-    auto it = std::upper_bound(keys_.begin(), keys_.end(), t, [](float v, const Key& k) { return v < k.time; });
+    auto it =
+        std::upper_bound(keys_.begin(), keys_.end(), t, [](float v, const Key& k) { return v < k.time; });
     const Key& b = *it;
     const Key& a = *(it - 1);
     float dt = b.time - a.time;
     if (dt <= 0.0f) return b.value;
     float u = (t - a.time) / dt;
     switch (mode_) {
-        case Interpolation::Step: return a.value;
-        case Interpolation::Linear: return a.value + (b.value - a.value) * u;
-        case Interpolation::Smooth: break;
+        case Interpolation::Step:
+            return a.value;
+        case Interpolation::Linear:
+            return a.value + (b.value - a.value) * u;
+        case Interpolation::Smooth:
+            break;
     }
     float u2 = u * u, u3 = u2 * u;
     float h00 = 2 * u3 - 3 * u2 + 1, h10 = u3 - 2 * u2 + u, h01 = -2 * u3 + 3 * u2, h11 = u3 - u2;
@@ -58,10 +64,14 @@ bool AnimationCurve::FromJson(const nlohmann::json& j, AnimationCurve& out, std:
     if (j.contains("interpolation")) {
         const auto& m = j["interpolation"];
         std::string s = m.is_string() ? m.get<std::string>() : "";
-        if (s == "smooth") mode = Interpolation::Smooth;
-        else if (s == "linear") mode = Interpolation::Linear;
-        else if (s == "step") mode = Interpolation::Step;
-        else return error = "unknown interpolation (smooth, linear or step)", false;
+        if (s == "smooth")
+            mode = Interpolation::Smooth;
+        else if (s == "linear")
+            mode = Interpolation::Linear;
+        else if (s == "step")
+            mode = Interpolation::Step;
+        else
+            return error = "unknown interpolation (smooth, linear or step)", false;
     }
     if (!j.contains("keys") || !j["keys"].is_array() || j["keys"].empty())
         return error = "a curve needs a non-empty list of keys", false;
@@ -84,7 +94,8 @@ bool AnimationCurve::FromJson(const nlohmann::json& j, AnimationCurve& out, std:
         } else {
             return error = "a key is [time, value] or {\"time\", \"value\", \"in\", \"out\"}", false;
         }
-        if (!std::isfinite(key.time) || !std::isfinite(key.value)) return error = "a key is not a finite number", false;
+        if (!std::isfinite(key.time) || !std::isfinite(key.value))
+            return error = "a key is not a finite number", false;
         keys.push_back(key);
     }
     out = AnimationCurve(std::move(keys), mode, tangents);

@@ -15,7 +15,8 @@ void AnimationPose::SetRoot(Transform* root) {
 int AnimationPose::Channel(const AnimationBinding& b) {
     for (size_t i = 0; i < channels_.size(); ++i) {
         const Ch& c = channels_[i];
-        if (c.property == b.property && c.propertyId == b.propertyId && c.channel == b.channel && c.path == b.path)
+        if (c.property == b.property && c.propertyId == b.propertyId && c.channel == b.channel &&
+            c.path == b.path)
             return static_cast<int>(i);
     }
     if (!root_) return -1;
@@ -69,7 +70,9 @@ void AnimationPose::Apply() {
             case AnimatedProperty::LocalPositionY:
             case AnimatedProperty::LocalPositionZ: {
                 Vector3 p = t.LocalPosition();
-                (c.property == AnimatedProperty::LocalPositionX ? p.x : c.property == AnimatedProperty::LocalPositionY ? p.y : p.z) = v;
+                (c.property == AnimatedProperty::LocalPositionX   ? p.x
+                 : c.property == AnimatedProperty::LocalPositionY ? p.y
+                                                                  : p.z) = v;
                 t.SetLocalPosition(p);
                 break;
             }
@@ -77,7 +80,9 @@ void AnimationPose::Apply() {
             case AnimatedProperty::LocalEulerY:
             case AnimatedProperty::LocalEulerZ: {
                 Vector3 e = t.LocalEulerAngles();
-                (c.property == AnimatedProperty::LocalEulerX ? e.x : c.property == AnimatedProperty::LocalEulerY ? e.y : e.z) = v;
+                (c.property == AnimatedProperty::LocalEulerX   ? e.x
+                 : c.property == AnimatedProperty::LocalEulerY ? e.y
+                                                               : e.z) = v;
                 t.SetLocalEulerAngles(e);
                 break;
             }
@@ -85,7 +90,9 @@ void AnimationPose::Apply() {
             case AnimatedProperty::LocalScaleY:
             case AnimatedProperty::LocalScaleZ: {
                 Vector3 s = t.LocalScale();
-                (c.property == AnimatedProperty::LocalScaleX ? s.x : c.property == AnimatedProperty::LocalScaleY ? s.y : s.z) = v;
+                (c.property == AnimatedProperty::LocalScaleX   ? s.x
+                 : c.property == AnimatedProperty::LocalScaleY ? s.y
+                                                               : s.z) = v;
                 t.SetLocalScale(s);
                 break;
             }

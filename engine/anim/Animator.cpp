@@ -30,10 +30,13 @@ bool AnimatorStateInfo::IsName(std::string_view name) const {
 }
 
 void Animator::Awake() {
-    if (!controller_ && !controllerName.name.empty()) SetController(AnimatorController::Find(controllerName.name));
+    if (!controller_ && !controllerName.name.empty())
+        SetController(AnimatorController::Find(controllerName.name));
 }
 
-void Animator::OnEnable() { ResetLayers(); }
+void Animator::OnEnable() {
+    ResetLayers();
+}
 
 void Animator::SetController(std::shared_ptr<AnimatorController> c) {
     controller_ = std::move(c);
@@ -44,7 +47,8 @@ void Animator::SetController(std::shared_ptr<AnimatorController> c) {
     if (!controller_) return;
     for (const auto& p : controller_->parameters) params_.push_back(p.defaultValue);
     channels_.resize(controller_->layers.size());
-    for (size_t l = 0; l < controller_->layers.size(); ++l) channels_[l].resize(controller_->layers[l].states.size());
+    for (size_t l = 0; l < controller_->layers.size(); ++l)
+        channels_[l].resize(controller_->layers[l].states.size());
     ResetLayers();
 }
 
@@ -61,10 +65,13 @@ void Animator::ResetLayers() {
 }
 
 void Animator::WarnUnknown(std::string_view what, int id) const {
-    Log::Warning("Animator on '" + gameObject().name + "': no " + std::string(what) + " " + std::to_string(id));
+    Log::Warning("Animator on '" + gameObject().name + "': no " + std::string(what) + " " +
+                 std::to_string(id));
 }
 
-int Animator::Param(int id) const { return controller_ ? controller_->FindParameter(id) : -1; }
+int Animator::Param(int id) const {
+    return controller_ ? controller_->FindParameter(id) : -1;
+}
 
 void Animator::SetFloat(int id, float v) {
     int i = Param(id);
@@ -77,8 +84,12 @@ float Animator::GetFloat(int id) const {
     return i < 0 ? 0.0f : params_[i];
 }
 
-void Animator::SetBool(int id, bool v) { SetFloat(id, v ? 1.0f : 0.0f); }
-void Animator::SetTrigger(int id) { SetFloat(id, 1.0f); }
+void Animator::SetBool(int id, bool v) {
+    SetFloat(id, v ? 1.0f : 0.0f);
+}
+void Animator::SetTrigger(int id) {
+    SetFloat(id, 1.0f);
+}
 void Animator::ResetTrigger(int id) {
     int i = Param(id);
     if (i >= 0) params_[i] = 0.0f;
@@ -189,19 +200,33 @@ bool Animator::ConditionsHold(const AnimatorController::Transition& t) {
         float v = params_[c.parameter];
         bool ok = false;
         switch (c.mode) {
-            case AnimatorConditionMode::If: ok = v != 0.0f; break;
-            case AnimatorConditionMode::IfNot: ok = v == 0.0f; break;
-            case AnimatorConditionMode::Greater: ok = v > c.threshold; break;
-            case AnimatorConditionMode::Less: ok = v < c.threshold; break;
-            case AnimatorConditionMode::Equals: ok = v == c.threshold; break;
-            case AnimatorConditionMode::NotEqual: ok = v != c.threshold; break;
+            case AnimatorConditionMode::If:
+                ok = v != 0.0f;
+                break;
+            case AnimatorConditionMode::IfNot:
+                ok = v == 0.0f;
+                break;
+            case AnimatorConditionMode::Greater:
+                ok = v > c.threshold;
+                break;
+            case AnimatorConditionMode::Less:
+                ok = v < c.threshold;
+                break;
+            case AnimatorConditionMode::Equals:
+                ok = v == c.threshold;
+                break;
+            case AnimatorConditionMode::NotEqual:
+                ok = v != c.threshold;
+                break;
         }
         if (!ok) return false;
     }
     return true;
 }
 
-void Animator::Update() { Advance(Time::deltaTime()); }
+void Animator::Update() {
+    Advance(Time::deltaTime());
+}
 
 void Animator::Advance(float rawDt) {
     if (!controller_ || layers_.empty()) return;
@@ -254,8 +279,9 @@ void Animator::Advance(float rawDt) {
         auto sample = [&](int s, float time, float w) {
             const auto& st = layer.states[s];
             if (!st.clip || w <= 0.0f) return;
-            WrapMode mode = st.clip->wrapMode != WrapMode::Default ? st.clip->wrapMode
-                                                                   : (st.loop ? WrapMode::Loop : WrapMode::ClampForever);
+            WrapMode mode = st.clip->wrapMode != WrapMode::Default
+                                ? st.clip->wrapMode
+                                : (st.loop ? WrapMode::Loop : WrapMode::ClampForever);
             pose_.Sample(*st.clip, channels_[l][s], st.clip->WrapTime(time, mode), w);
         };
         sample(r.state, r.time, 1.0f - nextWeight);

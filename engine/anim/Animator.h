@@ -47,7 +47,8 @@ public:
     void Play(std::string_view state, int layer = -1, float normalizedTime = kKeepTime);
     void Play(int stateHash, int layer = -1, float normalizedTime = kKeepTime);
     // Blends to a state over a fraction of the current state's length / over seconds.
-    void CrossFade(std::string_view state, float normalizedDuration, int layer = -1, float normalizedTime = kKeepTime);
+    void CrossFade(std::string_view state, float normalizedDuration, int layer = -1,
+                   float normalizedTime = kKeepTime);
     void CrossFadeInFixedTime(std::string_view state, float seconds, int layer = -1, float fixedTime = 0.0f);
 
     void SetFloat(std::string_view name, float v) { SetFloat(StringToHash(name), v); }

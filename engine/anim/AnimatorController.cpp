@@ -58,7 +58,8 @@ bool AnimatorController::FindState(const std::string& n, int layer, int& lo, int
     return FindState(Animator::StringToHash(n), layer, lo, so);
 }
 
-std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann::json& j, const std::string& name,
+std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann::json& j,
+                                                                 const std::string& name,
                                                                  std::string& error) {
     if (!j.is_object()) return error = "a controller must be an object", nullptr;
     auto c = std::make_shared<AnimatorController>();
@@ -68,16 +69,24 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
         for (const auto& p : j["parameters"]) {
             Parameter par;
             std::string type = "float";
-            if (!p.is_object() || !Str(p, "name", par.name)) return error = "a parameter needs a name", nullptr;
+            if (!p.is_object() || !Str(p, "name", par.name))
+                return error = "a parameter needs a name", nullptr;
             Str(p, "type", type);
-            if (type == "float") par.type = AnimatorParameterType::Float;
-            else if (type == "int") par.type = AnimatorParameterType::Int;
-            else if (type == "bool") par.type = AnimatorParameterType::Bool;
-            else if (type == "trigger") par.type = AnimatorParameterType::Trigger;
-            else return error = "parameter '" + par.name + "': unknown type '" + type + "'", nullptr;
+            if (type == "float")
+                par.type = AnimatorParameterType::Float;
+            else if (type == "int")
+                par.type = AnimatorParameterType::Int;
+            else if (type == "bool")
+                par.type = AnimatorParameterType::Bool;
+            else if (type == "trigger")
+                par.type = AnimatorParameterType::Trigger;
+            else
+                return error = "parameter '" + par.name + "': unknown type '" + type + "'", nullptr;
             if (p.contains("default")) {
-                if (p["default"].is_boolean()) par.defaultValue = p["default"].get<bool>() ? 1.0f : 0.0f;
-                else if (!Num(p, "default", par.defaultValue)) return error = "parameter '" + par.name + "': bad default", nullptr;
+                if (p["default"].is_boolean())
+                    par.defaultValue = p["default"].get<bool>() ? 1.0f : 0.0f;
+                else if (!Num(p, "default", par.defaultValue))
+                    return error = "parameter '" + par.name + "': bad default", nullptr;
             }
             par.hash = Animator::StringToHash(par.name);
             c->parameters.push_back(par);
@@ -88,22 +97,28 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
     for (const auto& lj : j["layers"]) {
         Layer layer;
         if (!lj.is_object()) return error = "a layer must be an object", nullptr;
-        if (!Str(lj, "name", layer.name)) layer.name = c->layers.empty() ? "Base Layer" : "Layer" + std::to_string(c->layers.size());
-        if (!Num(lj, "weight", layer.weight)) return error = "layer '" + layer.name + "': bad weight", nullptr;
+        if (!Str(lj, "name", layer.name))
+            layer.name = c->layers.empty() ? "Base Layer" : "Layer" + std::to_string(c->layers.size());
+        if (!Num(lj, "weight", layer.weight))
+            return error = "layer '" + layer.name + "': bad weight", nullptr;
         if (!lj.contains("states") || !lj["states"].is_array() || lj["states"].empty())
             return error = "layer '" + layer.name + "' has no states", nullptr;
         for (const auto& sj : lj["states"]) {
             State st;
-            if (!sj.is_object() || !Str(sj, "name", st.name)) return error = "layer '" + layer.name + "': a state needs a name", nullptr;
+            if (!sj.is_object() || !Str(sj, "name", st.name))
+                return error = "layer '" + layer.name + "': a state needs a name", nullptr;
             std::string where = "state '" + layer.name + "." + st.name + "': ";
             st.fullName = layer.name + "." + st.name;
             st.nameHash = Animator::StringToHash(st.name);
             st.fullPathHash = Animator::StringToHash(st.fullName);
-            if (!Num(sj, "speed", st.speed) || !Bool(sj, "loop", st.loop)) return error = where + "bad speed or loop", nullptr;
+            if (!Num(sj, "speed", st.speed) || !Bool(sj, "loop", st.loop))
+                return error = where + "bad speed or loop", nullptr;
             if (sj.contains("clip")) {
                 if (sj["clip"].is_string()) {
                     st.clip = AnimationClip::Find(sj["clip"].get<std::string>());
-                    if (!st.clip) return error = where + "clip '" + sj["clip"].get<std::string>() + "' not found", nullptr;
+                    if (!st.clip)
+                        return error = where + "clip '" + sj["clip"].get<std::string>() + "' not found",
+                               nullptr;
                 } else {
                     std::string e;
                     st.clip = AnimationClip::FromJson(sj["clip"], st.fullName, e);
@@ -113,7 +128,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
             std::string sp;
             if (Str(sj, "speedParameter", sp)) {
                 st.speedParameter = c->FindParameter(Animator::StringToHash(sp));
-                if (st.speedParameter < 0) return error = where + "unknown speed parameter '" + sp + "'", nullptr;
+                if (st.speedParameter < 0)
+                    return error = where + "unknown speed parameter '" + sp + "'", nullptr;
             }
             layer.states.push_back(std::move(st));
         }
@@ -125,10 +141,12 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
         std::string def;
         if (Str(lj, "defaultState", def)) {
             layer.defaultState = stateIndex(def);
-            if (layer.defaultState < 0) return error = "layer '" + layer.name + "': unknown default state '" + def + "'", nullptr;
+            if (layer.defaultState < 0)
+                return error = "layer '" + layer.name + "': unknown default state '" + def + "'", nullptr;
         }
         if (lj.contains("transitions")) {
-            if (!lj["transitions"].is_array()) return error = "layer '" + layer.name + "': transitions must be a list", nullptr;
+            if (!lj["transitions"].is_array())
+                return error = "layer '" + layer.name + "': transitions must be a list", nullptr;
             for (const auto& tj : lj["transitions"]) {
                 Transition t;
                 std::string from, to;
@@ -144,22 +162,33 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
                     return error = where + "bad value", nullptr;
                 if (t.duration < 0) return error = where + "negative duration", nullptr;
                 if (tj.contains("conditions")) {
-                    if (!tj["conditions"].is_array()) return error = where + "conditions must be a list", nullptr;
+                    if (!tj["conditions"].is_array())
+                        return error = where + "conditions must be a list", nullptr;
                     for (const auto& cj : tj["conditions"]) {
                         Condition cond;
                         std::string par, mode = "if";
-                        if (!cj.is_object() || !Str(cj, "parameter", par)) return error = where + "a condition needs a parameter", nullptr;
+                        if (!cj.is_object() || !Str(cj, "parameter", par))
+                            return error = where + "a condition needs a parameter", nullptr;
                         cond.parameter = c->FindParameter(Animator::StringToHash(par));
-                        if (cond.parameter < 0) return error = where + "unknown parameter '" + par + "'", nullptr;
+                        if (cond.parameter < 0)
+                            return error = where + "unknown parameter '" + par + "'", nullptr;
                         Str(cj, "mode", mode);
-                        if (mode == "if") cond.mode = AnimatorConditionMode::If;
-                        else if (mode == "ifnot") cond.mode = AnimatorConditionMode::IfNot;
-                        else if (mode == "greater") cond.mode = AnimatorConditionMode::Greater;
-                        else if (mode == "less") cond.mode = AnimatorConditionMode::Less;
-                        else if (mode == "equals") cond.mode = AnimatorConditionMode::Equals;
-                        else if (mode == "notequal") cond.mode = AnimatorConditionMode::NotEqual;
-                        else return error = where + "unknown condition mode '" + mode + "'", nullptr;
-                        if (!Num(cj, "threshold", cond.threshold)) return error = where + "bad threshold", nullptr;
+                        if (mode == "if")
+                            cond.mode = AnimatorConditionMode::If;
+                        else if (mode == "ifnot")
+                            cond.mode = AnimatorConditionMode::IfNot;
+                        else if (mode == "greater")
+                            cond.mode = AnimatorConditionMode::Greater;
+                        else if (mode == "less")
+                            cond.mode = AnimatorConditionMode::Less;
+                        else if (mode == "equals")
+                            cond.mode = AnimatorConditionMode::Equals;
+                        else if (mode == "notequal")
+                            cond.mode = AnimatorConditionMode::NotEqual;
+                        else
+                            return error = where + "unknown condition mode '" + mode + "'", nullptr;
+                        if (!Num(cj, "threshold", cond.threshold))
+                            return error = where + "bad threshold", nullptr;
                         t.conditions.push_back(cond);
                     }
                 }
@@ -180,7 +209,8 @@ std::shared_ptr<AnimatorController> AnimatorController::Find(const std::string& 
     std::shared_ptr<AnimatorController> c;
     nlohmann::json j;
     std::string err = "no name";
-    if (!name.empty() && Resources::ReadJson("animators/" + name + ".json", j, &err)) c = FromJson(j, name, err);
+    if (!name.empty() && Resources::ReadJson("animators/" + name + ".json", j, &err))
+        c = FromJson(j, name, err);
     if (!c) Log::Error("AnimatorController '" + name + "': " + err);
     r[name] = c;
     return c;
@@ -191,6 +221,8 @@ void AnimatorController::Register(const std::string& name, std::shared_ptr<Anima
     Registry()[name] = std::move(c);
 }
 
-void AnimatorController::ClearRegistry() { Registry().clear(); }
+void AnimatorController::ClearRegistry() {
+    Registry().clear();
+}
 
 }  // namespace engine

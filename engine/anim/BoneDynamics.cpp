@@ -27,7 +27,9 @@ void BoneDynamics::OnEnable() {
     simulating_ = true;
 }
 
-void BoneDynamics::OnDisable() { ResetChain(); }
+void BoneDynamics::OnDisable() {
+    ResetChain();
+}
 
 void BoneDynamics::Collect(Transform& t, int parent) {
     Particle p;
@@ -55,14 +57,18 @@ void BoneDynamics::RestorePose() {
     for (Particle& p : particles_) {
         if (!p.object) continue;
         if (p.wroteRotation) {
-            if (p.transform->LocalRotation() == p.writtenLocalRotation) p.transform->SetLocalRotation(p.restLocalRotation);
-            else p.restLocalRotation = p.transform->LocalRotation();
+            if (p.transform->LocalRotation() == p.writtenLocalRotation)
+                p.transform->SetLocalRotation(p.restLocalRotation);
+            else
+                p.restLocalRotation = p.transform->LocalRotation();
         } else {
             p.restLocalRotation = p.transform->LocalRotation();
         }
         if (p.wrotePosition) {
-            if (p.transform->LocalPosition() == p.writtenLocalPosition) p.transform->SetLocalPosition(p.restLocalPosition);
-            else p.restLocalPosition = p.transform->LocalPosition();
+            if (p.transform->LocalPosition() == p.writtenLocalPosition)
+                p.transform->SetLocalPosition(p.restLocalPosition);
+            else
+                p.restLocalPosition = p.transform->LocalPosition();
         } else {
             p.restLocalPosition = p.transform->LocalPosition();
         }
@@ -76,12 +82,15 @@ void BoneDynamics::ResetChain() {
         if (p.object) p.position = p.previous = p.transform->Position();
 }
 
-void BoneDynamics::LateUpdate() { Step(Time::deltaTime()); }
+void BoneDynamics::LateUpdate() {
+    Step(Time::deltaTime());
+}
 
 void BoneDynamics::Step(float dt) {
     if (particles_.empty() || !particles_[0].object) return;
     if (distantDisable && referenceObject) {
-        float d = Vector3::Distance(referenceObject->transform.Position(), particles_[0].transform->Position());
+        float d =
+            Vector3::Distance(referenceObject->transform.Position(), particles_[0].transform->Position());
         bool near = d <= distanceToObject;
         if (!near) {
             if (simulating_) ResetChain();

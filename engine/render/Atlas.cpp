@@ -42,7 +42,9 @@ void Atlas::DestroyAll() {
     ++gGeneration;
 }
 
-uint64_t Atlas::registryGeneration() { return gGeneration; }
+uint64_t Atlas::registryGeneration() {
+    return gGeneration;
+}
 
 bool Atlas::AddSprite(const std::string& name, int w, int h, const uint8_t* rgba, Vector2 pivot, float ppu) {
     if (w <= 0 || h <= 0 || w > kMaxSide - 2 * kPad || h > kMaxSide - 2 * kPad || !rgba) {

@@ -36,8 +36,9 @@ public:
     bool AddSprite(const std::string& name, int width, int height, const uint8_t* rgba,
                    Vector2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100.0f);
     // Paints each pixel with `paint(x, y)` (x right, y down, pixel centres at +0.5).
-    bool AddSprite(const std::string& name, int width, int height, const std::function<Color(float, float)>& paint,
-                   Vector2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100.0f);
+    bool AddSprite(const std::string& name, int width, int height,
+                   const std::function<Color(float, float)>& paint, Vector2 pivot = {0.5f, 0.5f},
+                   float pixelsPerUnit = 100.0f);
 
     // Packs the sprites now (done on demand otherwise).
     void Build();

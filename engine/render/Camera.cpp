@@ -27,7 +27,9 @@ void Camera::Reflect(TypeBuilder<Camera>& t) {
         .Field("cullingMask", &Camera::cullingMask);
 }
 
-void Camera::OnEnable() { world().System<RenderSystem>().Register(*this); }
+void Camera::OnEnable() {
+    world().System<RenderSystem>().Register(*this);
+}
 void Camera::OnDisable() {
     if (auto* rs = world().FindSystem<RenderSystem>()) rs->Unregister(*this);
 }
@@ -78,7 +80,9 @@ Matrix4x4 Camera::WorldToCameraMatrix() const {
     return v;
 }
 
-Matrix4x4 Camera::WorldToPixelMatrix() const { return WorldToPixelMatrix(pixelRect()); }
+Matrix4x4 Camera::WorldToPixelMatrix() const {
+    return WorldToPixelMatrix(pixelRect());
+}
 
 Matrix4x4 Camera::WorldToPixelMatrix(const IntRect& px) const {
     float hw = px.w * 0.5f, hh = px.h * 0.5f, cx = px.x + hw, cy = px.y + hh;

@@ -33,10 +33,11 @@ const int kQuad[6] = {0, 1, 2, 0, 2, 3};
 Graphics::Graphics(SDL_Renderer* renderer) : renderer_(renderer) {
     // Additive that also accumulates alpha, so glow keeps showing on a transparent capture; renderers
     // that cannot compose blend modes fall back to plain additive.
-    SDL_BlendMode add = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE,
-                                                   SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
-                                                   SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
-    additiveMode_ = SDL_SetRenderDrawBlendMode(renderer_, add) == 0 ? static_cast<int>(add) : SDL_BLENDMODE_ADD;
+    SDL_BlendMode add =
+        SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD,
+                                   SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+    additiveMode_ =
+        SDL_SetRenderDrawBlendMode(renderer_, add) == 0 ? static_cast<int>(add) : SDL_BLENDMODE_ADD;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -71,17 +72,22 @@ int Graphics::height() const {
 
 static SDL_BlendMode ToSdl(BlendMode m, int additive) {
     switch (m) {
-        case BlendMode::None: return SDL_BLENDMODE_NONE;
-        case BlendMode::Alpha: return SDL_BLENDMODE_BLEND;
-        case BlendMode::Additive: return static_cast<SDL_BlendMode>(additive);
-        case BlendMode::Multiply: return SDL_BLENDMODE_MOD;
+        case BlendMode::None:
+            return SDL_BLENDMODE_NONE;
+        case BlendMode::Alpha:
+            return SDL_BLENDMODE_BLEND;
+        case BlendMode::Additive:
+            return static_cast<SDL_BlendMode>(additive);
+        case BlendMode::Multiply:
+            return SDL_BLENDMODE_MOD;
     }
     return SDL_BLENDMODE_BLEND;
 }
 
 void Graphics::Clear(Color color) {
     // Clearing ignores the clip, so a frame always starts from a known state.
-    uint8_t c[4] = {Color::ToByte(color.r), Color::ToByte(color.g), Color::ToByte(color.b), Color::ToByte(color.a)};
+    uint8_t c[4] = {Color::ToByte(color.r), Color::ToByte(color.g), Color::ToByte(color.b),
+                    Color::ToByte(color.a)};
     if (!renderer_) {
         const SoftSurface& s = SoftTarget();
         soft_->Clear(s, ToArgb(c));
@@ -124,13 +130,15 @@ void Graphics::DrawTriangles(const Vertex* vertices, int vertexCount, const int*
 }
 
 void Graphics::FillRect(const Rect& r, Color color) {
-    Vertex v[4] = {{r.x, r.y, color}, {r.xMax(), r.y, color}, {r.xMax(), r.yMax(), color}, {r.x, r.yMax(), color}};
+    Vertex v[4] = {
+        {r.x, r.y, color}, {r.xMax(), r.y, color}, {r.xMax(), r.yMax(), color}, {r.x, r.yMax(), color}};
     DrawTriangles(v, 4, kQuad, 6);
 }
 
 void Graphics::DrawTexture(const Texture& texture, const Rect& dest, Color tint) {
-    DrawTexture(texture, Rect(0, 0, static_cast<float>(texture.width()), static_cast<float>(texture.height())),
-                dest, tint);
+    DrawTexture(texture,
+                Rect(0, 0, static_cast<float>(texture.width()), static_cast<float>(texture.height())), dest,
+                tint);
 }
 
 void Graphics::DrawTexture(const Texture& texture, const Rect& s, const Rect& d, Color tint) {
@@ -250,7 +258,8 @@ std::unique_ptr<Texture> Graphics::CreateTexture(SDL_Surface* surface) {
         auto tex = MakeSoftTexture(argb->w, argb->h);
         SDL_LockSurface(argb);
         for (int y = 0; y < argb->h; ++y) {
-            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
+                                                                y * argb->pitch);
             std::copy(row, row + argb->w, tex->softPixels_.data() + static_cast<size_t>(y) * argb->w);
         }
         SDL_UnlockSurface(argb);

@@ -30,8 +30,14 @@ struct Vertex {
 
     Vertex() = default;
     Vertex(float x_, float y_, Color c, float u_ = 0.0f, float v_ = 0.0f)
-        : x(x_), y(y_), r(Color::ToByte(c.r)), g(Color::ToByte(c.g)), b(Color::ToByte(c.b)),
-          a(Color::ToByte(c.a)), u(u_), v(v_) {}
+        : x(x_),
+          y(y_),
+          r(Color::ToByte(c.r)),
+          g(Color::ToByte(c.g)),
+          b(Color::ToByte(c.b)),
+          a(Color::ToByte(c.a)),
+          u(u_),
+          v(v_) {}
     void SetColor(Color c) {
         r = Color::ToByte(c.r);
         g = Color::ToByte(c.g);
@@ -137,7 +143,8 @@ private:
     SDL_Renderer* renderer_ = nullptr;  // null: software rasterisation into output_
     SoftSurface output_;
     std::shared_ptr<SoftRasterizer> soft_;
-    std::shared_ptr<const char> token_ = std::make_shared<const char>('g');  // shared with its textures' weak handles
+    std::shared_ptr<const char> token_ =
+        std::make_shared<const char>('g');  // shared with its textures' weak handles
     BlendMode blend_ = BlendMode::Alpha;
     Texture* target_ = nullptr;
     std::vector<IntRect> clips_;

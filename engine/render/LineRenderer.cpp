@@ -31,7 +31,8 @@ void LineRenderer::Draw(RenderContext& ctx) {
     if (useWorldSpace) {
         M.m[2][3] = positions[0].z;
     } else {
-        M = LocalToWorld(transform()) * Matrix4x4::TRS({0, 0, positions[0].z}, Quaternion::identity(), Vector3::one());
+        M = LocalToWorld(transform()) *
+            Matrix4x4::TRS({0, 0, positions[0].z}, Quaternion::identity(), Vector3::one());
     }
     EmitMesh(ctx, mesh_, M);
 }

@@ -37,7 +37,9 @@ void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
         .Field("unscaledTime", &ParticleSystem::unscaledTime);
 }
 
-void ParticleSystem::Awake() { particles_.reserve(static_cast<size_t>(std::clamp(maxParticles, 0, 100000))); }
+void ParticleSystem::Awake() {
+    particles_.reserve(static_cast<size_t>(std::clamp(maxParticles, 0, 100000)));
+}
 
 void ParticleSystem::OnEnable() {
     Renderer::OnEnable();
@@ -67,7 +69,9 @@ void ParticleSystem::Stop(bool clear) {
     if (clear) Clear();
 }
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() {
+    particles_.clear();
+}
 
 void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count; ++i) EmitOne();
@@ -103,8 +107,8 @@ void ParticleSystem::EmitOne() {
     float speed = Random::Range(startSpeed.x, std::max(startSpeed.x, startSpeed.y));
     p.lifetime = std::max(1e-3f, Random::Range(startLifetime.x, std::max(startLifetime.x, startLifetime.y)));
     p.size = Random::Range(startSize.x, std::max(startSize.x, startSize.y));
-    p.color = startColor2 != Color::clear() ? Color::Lerp(startColor, startColor2, Random::Value())
-                                             : startColor;
+    p.color =
+        startColor2 != Color::clear() ? Color::Lerp(startColor, startColor2, Random::Value()) : startColor;
     p.age = 0.0f;
     if (simulationSpace == ParticleSimulationSpace::World) {
         Vector3 wp = transform().TransformPoint(Vector3(local));
@@ -119,7 +123,9 @@ void ParticleSystem::EmitOne() {
     particles_.push_back(p);
 }
 
-void ParticleSystem::Update() { Simulate(unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()); }
+void ParticleSystem::Update() {
+    Simulate(unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+}
 
 void ParticleSystem::Simulate(float dt) {
     if (dt <= 0.0f) return;
@@ -184,8 +190,10 @@ void ParticleSystem::Draw(RenderContext& ctx) {
     }
     // Culling uses the bounds from the origin: world-space particles are placed relative to (0, 0).
     Matrix4x4 M;
-    if (simulationSpace == ParticleSimulationSpace::World) M.m[2][3] = particles_.front().z;
-    else M = LocalToWorld(transform());
+    if (simulationSpace == ParticleSimulationSpace::World)
+        M.m[2][3] = particles_.front().z;
+    else
+        M = LocalToWorld(transform());
     EmitMesh(ctx, mesh_, M);
 }
 

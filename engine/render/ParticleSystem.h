@@ -41,9 +41,9 @@ public:
     float shapeRadius = 0.0f;
     float coneAngle = 25.0f;
     bool emitFromEdge = false;
-    float sizeOverLifetimeEnd = 1.0f;               // size multiplier reached at the end of life
-    Color colorOverLifetimeEnd = Color::white();    // colour multiplier reached at the end of life
-    bool softParticles = true;                      // round dots fading out; false: squares
+    float sizeOverLifetimeEnd = 1.0f;             // size multiplier reached at the end of life
+    Color colorOverLifetimeEnd = Color::white();  // colour multiplier reached at the end of life
+    bool softParticles = true;                    // round dots fading out; false: squares
     bool unscaledTime = false;
 
     void Play();

@@ -7,7 +7,11 @@ namespace {
 Color gAmbient{0.05f, 0.07f, 0.11f, 1.0f};
 }  // namespace
 
-Color RenderSettings::ambientLight() { return gAmbient; }
-void RenderSettings::SetAmbientLight(Color c) { gAmbient = c; }
+Color RenderSettings::ambientLight() {
+    return gAmbient;
+}
+void RenderSettings::SetAmbientLight(Color c) {
+    gAmbient = c;
+}
 
 }  // namespace engine

@@ -32,7 +32,8 @@ const LightIds& Ids() {
 SceneLighting ReadLighting() {
     const LightIds& id = Ids();
     SceneLighting l;
-    l.ambient = Shader::HasGlobal(id.ambient) ? Shader::GetGlobalColor(id.ambient) : RenderSettings::ambientLight();
+    l.ambient =
+        Shader::HasGlobal(id.ambient) ? Shader::GetGlobalColor(id.ambient) : RenderSettings::ambientLight();
     Vector4 c = Shader::GetGlobalVector(id.color);
     float range = Shader::GetGlobalFloat(id.range);
     l.lightColor = {c.x, c.y, c.z, 1.0f};
@@ -90,8 +91,9 @@ int RenderSystem::AddOverlayPass(std::function<void(Graphics&)> pass, int order)
 }
 
 void RenderSystem::RemoveOverlayPass(int id) {
-    overlays_.erase(std::remove_if(overlays_.begin(), overlays_.end(), [id](const Overlay& o) { return o.id == id; }),
-                    overlays_.end());
+    overlays_.erase(
+        std::remove_if(overlays_.begin(), overlays_.end(), [id](const Overlay& o) { return o.id == id; }),
+        overlays_.end());
 }
 
 void RenderSystem::Register(Renderer& r) {
@@ -114,7 +116,9 @@ void RenderSystem::Register(Camera& c) {
     if (std::find(cameras_.begin(), cameras_.end(), &c) == cameras_.end()) cameras_.push_back(&c);
 }
 
-void RenderSystem::Unregister(Camera& c) { cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), &c), cameras_.end()); }
+void RenderSystem::Unregister(Camera& c) {
+    cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), &c), cameras_.end());
+}
 
 void RenderSystem::Render() {
     if (!target_) return;
@@ -151,8 +155,10 @@ void RenderSystem::ClearCamera(Camera& cam, Graphics& g, const IntRect& px, bool
                    {float(px.x + px.w), float(px.y + px.h), bottom},
                    {float(px.x), float(px.y + px.h), bottom}};
     static const int quad[6] = {0, 1, 2, 0, 2, 3};
-    if (top == bottom && px.x == 0 && px.y == 0 && px.w == g.width() && px.h == g.height()) g.Clear(top);
-    else g.DrawTriangles(v, 4, quad, 6);
+    if (top == bottom && px.x == 0 && px.y == 0 && px.w == g.width() && px.h == g.height())
+        g.Clear(top);
+    else
+        g.DrawTriangles(v, 4, quad, 6);
     g.SetBlendMode(BlendMode::Alpha);
 }
 
@@ -207,7 +213,8 @@ void RenderSystem::DrawFrame(Graphics& g, bool transparent, bool overlay) {
     drawnRenderers_ = triangles_ = drawCalls_ = 0;
     cameraOrder_ = cameras_;
     std::stable_sort(cameraOrder_.begin(), cameraOrder_.end(), [](const Camera* a, const Camera* b) {
-        if ((a->targetTexture != nullptr) != (b->targetTexture != nullptr)) return a->targetTexture != nullptr;
+        if ((a->targetTexture != nullptr) != (b->targetTexture != nullptr))
+            return a->targetTexture != nullptr;
         return a->depth < b->depth;
     });
     bool cleared = false;

@@ -29,7 +29,8 @@ std::unique_ptr<RenderTarget> RenderTarget::CreateWindow(const WindowOptions& o)
         Log::Error(std::string("RenderTarget: cannot open a window: ") + SDL_GetError());
         return nullptr;
     }
-    Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    Uint32 rflags =
+        SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     t->renderer_ = SDL_CreateRenderer(t->window_, -1, rflags);
     if (!t->renderer_) {
         Log::Warning(std::string("RenderTarget: no accelerated renderer (") + SDL_GetError() +
@@ -62,8 +63,12 @@ std::unique_ptr<RenderTarget> RenderTarget::CreateOffscreen(int width, int heigh
     return t;
 }
 
-int RenderTarget::width() const { return graphics_ ? graphics_->width() : 0; }
-int RenderTarget::height() const { return graphics_ ? graphics_->height() : 0; }
+int RenderTarget::width() const {
+    return graphics_ ? graphics_->width() : 0;
+}
+int RenderTarget::height() const {
+    return graphics_ ? graphics_->height() : 0;
+}
 
 void RenderTarget::Present() {
     if (graphics_) graphics_->Flush();

@@ -8,7 +8,8 @@
 
 namespace engine {
 
-RenderTexture::RenderTexture(int width, int height) : width_(std::max(1, width)), height_(std::max(1, height)) {}
+RenderTexture::RenderTexture(int width, int height)
+    : width_(std::max(1, width)), height_(std::max(1, height)) {}
 
 RenderTexture::~RenderTexture() = default;
 

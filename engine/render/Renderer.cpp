@@ -24,7 +24,9 @@ void Renderer::Reflect(TypeBuilder<Renderer>& t) {
         .Field("overlayColor", &Renderer::overlayColor);
 }
 
-void Renderer::OnEnable() { world().System<RenderSystem>().Register(*this); }
+void Renderer::OnEnable() {
+    world().System<RenderSystem>().Register(*this);
+}
 
 void Renderer::OnDisable() {
     if (auto* rs = world().FindSystem<RenderSystem>()) rs->Unregister(*this);
@@ -67,7 +69,8 @@ float Renderer::PixelScale(const RenderContext& ctx, const Matrix4x4& localToWor
     return std::sqrt(std::fabs(j00 * j11 - j01 * j10));
 }
 
-bool Renderer::EmitMesh(RenderContext& ctx, const LocalMesh& mesh, const Matrix4x4& M, const Texture* texture) {
+bool Renderer::EmitMesh(RenderContext& ctx, const LocalMesh& mesh, const Matrix4x4& M,
+                        const Texture* texture) {
     if (mesh.indices.empty()) return false;
     Matrix4x4 mvp = ctx.worldToPixel * M;
     float w0 = mvp.m[3][3];
@@ -79,7 +82,8 @@ bool Renderer::EmitMesh(RenderContext& ctx, const LocalMesh& mesh, const Matrix4
     float scale = std::sqrt(std::max(j00 * j00 + j10 * j10, j01 * j01 + j11 * j11));
     float reach = mesh.boundsRadius * scale * 1.5f + ctx.aaPixels + (outline ? outlineWidth : 0.0f) + 2.0f;
     const IntRect& pr = ctx.pixelRect;
-    if (sx + reach < pr.x || sx - reach > pr.x + pr.w || sy + reach < pr.y || sy - reach > pr.y + pr.h) return false;
+    if (sx + reach < pr.x || sx - reach > pr.x + pr.w || sy + reach < pr.y || sy - reach > pr.y + pr.h)
+        return false;
 
     // Normals go through the cofactor of the Jacobian (the inverse transpose up to scale); the sign keeps
     // them outward when the mapping mirrors (y points down on screen).
@@ -137,7 +141,8 @@ bool Renderer::EmitMesh(RenderContext& ctx, const LocalMesh& mesh, const Matrix4
         o.v = v.uv.y;
     }
     const size_t firstIndex = batch.indices.size();
-    const size_t count = ctx.aaPixels > 0.0f ? mesh.indices.size() : std::min(mesh.indices.size(), mesh.smoothingFirst);
+    const size_t count =
+        ctx.aaPixels > 0.0f ? mesh.indices.size() : std::min(mesh.indices.size(), mesh.smoothingFirst);
     batch.indices.resize(firstIndex + count);
     int* idx = batch.indices.data() + firstIndex;
     for (size_t i = 0; i < count; ++i) idx[i] = mesh.indices[i] + base;
@@ -164,8 +169,8 @@ bool Renderer::EmitMesh(RenderContext& ctx, const LocalMesh& mesh, const Matrix4
             }
             batch.vertices.emplace_back(px, py, oc);
             batch.vertices.emplace_back(px + nx * outlineWidth, py + ny * outlineWidth, oc);
-            batch.vertices.emplace_back(px + nx * (outlineWidth + ctx.aaPixels), py + ny * (outlineWidth + ctx.aaPixels),
-                                        clear);
+            batch.vertices.emplace_back(px + nx * (outlineWidth + ctx.aaPixels),
+                                        py + ny * (outlineWidth + ctx.aaPixels), clear);
         }
         size_t segments = mesh.rimClosed ? n : n - 1;
         for (size_t i = 0; i < segments; ++i) {

@@ -76,7 +76,8 @@ void RibbonRenderer::Draw(RenderContext& ctx) {
     }
     float last = static_cast<float>(n - 1);
     StripBuilder::Build(
-        mesh_, drawn_.data(), n, false, [&](int i) { return startWidth + (endWidth - startWidth) * (i / last); },
+        mesh_, drawn_.data(), n, false,
+        [&](int i) { return startWidth + (endWidth - startWidth) * (i / last); },
         [&](int i) { return Color::Lerp(startColor, endColor, i / last); });
     Matrix4x4 M;
     M.m[2][3] = z_;

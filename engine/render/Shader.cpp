@@ -17,7 +17,9 @@ Globals& G() {
     static Globals g;
     return g;
 }
-bool Valid(int id) { return id >= 0 && static_cast<size_t>(id) < G().values.size(); }
+bool Valid(int id) {
+    return id >= 0 && static_cast<size_t>(id) < G().values.size();
+}
 }  // namespace
 
 int Shader::PropertyToID(std::string_view name) {
@@ -31,7 +33,9 @@ int Shader::PropertyToID(std::string_view name) {
     return id;
 }
 
-void Shader::SetGlobalFloat(int id, float value) { SetGlobalVector(id, {value, value, value, value}); }
+void Shader::SetGlobalFloat(int id, float value) {
+    SetGlobalVector(id, {value, value, value, value});
+}
 
 void Shader::SetGlobalVector(int id, Vector4 value) {
     if (!Valid(id)) return;
@@ -41,10 +45,18 @@ void Shader::SetGlobalVector(int id, Vector4 value) {
     ++g.writes;
 }
 
-float Shader::GetGlobalFloat(int id) { return Valid(id) ? G().values[id].x : 0.0f; }
-Vector4 Shader::GetGlobalVector(int id) { return Valid(id) ? G().values[id] : Vector4{}; }
-bool Shader::HasGlobal(int id) { return Valid(id) && G().set[id]; }
-uint64_t Shader::globalWriteCount() { return G().writes; }
+float Shader::GetGlobalFloat(int id) {
+    return Valid(id) ? G().values[id].x : 0.0f;
+}
+Vector4 Shader::GetGlobalVector(int id) {
+    return Valid(id) ? G().values[id] : Vector4{};
+}
+bool Shader::HasGlobal(int id) {
+    return Valid(id) && G().set[id];
+}
+uint64_t Shader::globalWriteCount() {
+    return G().writes;
+}
 
 void Shader::ResetGlobals() {
     Globals& g = G();

@@ -35,7 +35,9 @@ void ShapeRenderer::Reflect(TypeBuilder<ShapeRenderer>& t) {
 namespace {
 constexpr float kTau = 6.28318530718f;
 
-float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
+float Cross(Vector2 a, Vector2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 
 float SignedArea(const std::vector<Vector2>& p) {
     float a = 0;
@@ -81,8 +83,23 @@ void Triangulate(const std::vector<Vector2>& p, std::vector<int>& work, LocalMes
 }  // namespace
 
 ShapeRenderer::Params ShapeRenderer::Current(int n) const {
-    return {shape, radius, size, cornerRadius, fillColor, coreColor, rimColor, softness, rimWidth, wobble,
-            wobbleSpeed, wobbleSeed, falloff, wobbleLobes, n, lightingDetail, lit && blendMode != BlendMode::Additive};
+    return {shape,
+            radius,
+            size,
+            cornerRadius,
+            fillColor,
+            coreColor,
+            rimColor,
+            softness,
+            rimWidth,
+            wobble,
+            wobbleSpeed,
+            wobbleSeed,
+            falloff,
+            wobbleLobes,
+            n,
+            lightingDetail,
+            lit && blendMode != BlendMode::Additive};
 }
 
 void ShapeRenderer::BuildMesh(int n, float time) {
@@ -103,7 +120,8 @@ void ShapeRenderer::BuildMesh(int n, float time) {
             scratch_ = {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}};
         } else {
             int per = std::max(2, n / 4);
-            const Vector2 centres[4] = {{hx - cr, -hy + cr}, {hx - cr, hy - cr}, {-hx + cr, hy - cr}, {-hx + cr, -hy + cr}};
+            const Vector2 centres[4] = {
+                {hx - cr, -hy + cr}, {hx - cr, hy - cr}, {-hx + cr, hy - cr}, {-hx + cr, -hy + cr}};
             for (int c = 0; c < 4; ++c) {
                 float a0 = (c - 1) * kTau * 0.25f;
                 for (int k = 0; k <= per; ++k) {
@@ -127,15 +145,20 @@ void ShapeRenderer::BuildRadial(int n, float time) {
         float a = kTau * k / n;
         float c = std::cos(a), s = std::sin(a);
         switch (shape) {
-            case ShapeType::Ellipse: scratch_[k] = {c * size.x * 0.5f, s * size.y * 0.5f}; break;
+            case ShapeType::Ellipse:
+                scratch_[k] = {c * size.x * 0.5f, s * size.y * 0.5f};
+                break;
             case ShapeType::Blob: {
                 // Two harmonics moving against each other look organic rather than like a gear.
                 float lobes = static_cast<float>(std::max(1, wobbleLobes));
-                float w = std::sin(lobes * a + phase) + 0.5f * std::sin((lobes + 2) * a - 1.3f * phase + 1.7f);
+                float w =
+                    std::sin(lobes * a + phase) + 0.5f * std::sin((lobes + 2) * a - 1.3f * phase + 1.7f);
                 scratch_[k] = Vector2(c, s) * (r * (1.0f + wobble * w / 1.5f));
                 break;
             }
-            default: scratch_[k] = Vector2(c, s) * r; break;
+            default:
+                scratch_[k] = Vector2(c, s) * r;
+                break;
         }
     }
     auto normal = [&](int k) {
@@ -156,26 +179,30 @@ void ShapeRenderer::BuildRadial(int n, float time) {
         centre = fillColor;
         for (int i = 1; i <= 5; ++i) {
             float f = i / 5.0f;
-            rings[count++] = {f, fillColor.WithAlpha(fillColor.a * std::pow(1.0f - f, std::max(0.01f, falloff)))};
+            rings[count++] = {
+                f, fillColor.WithAlpha(fillColor.a * std::pow(1.0f - f, std::max(0.01f, falloff)))};
         }
     } else {
         bool core = coreColor.a > 0.0f;
         float s = std::clamp(softness, 0.0f, 1.0f);
         float edge = 1.0f - s;
         bool rim = rimWidth > 0.0f && rimColor.a > 0.0f && r > 0.0f;
-        float rimFrac = rim ? std::clamp(rimWidth / std::max(r, std::max(size.x, size.y) * 0.5f), 0.0f, edge) : 0.0f;
+        float rimFrac =
+            rim ? std::clamp(rimWidth / std::max(r, std::max(size.x, size.y) * 0.5f), 0.0f, edge) : 0.0f;
         auto colourAt = [&](float f) {
             Color c = core && edge > 0 ? Color::Lerp(coreColor, fillColor, f / edge) : fillColor;
             if (rim && rimFrac > 0 && f > edge - rimFrac) {
                 float t = std::clamp((f - (edge - rimFrac)) / rimFrac, 0.0f, 1.0f) * rimColor.a;
-                c = {c.r + (rimColor.r - c.r) * t, c.g + (rimColor.g - c.g) * t, c.b + (rimColor.b - c.b) * t, c.a};
+                c = {c.r + (rimColor.r - c.r) * t, c.g + (rimColor.g - c.g) * t, c.b + (rimColor.b - c.b) * t,
+                     c.a};
             }
             if (f > edge && s > 0) c.a *= std::clamp(1.0f - (f - edge) / s, 0.0f, 1.0f);
             return c;
         };
         centre = colourAt(0);
         if (core && edge > 0.05f) rings[count++] = {edge * 0.5f, colourAt(edge * 0.5f)};
-        if (rim && rimFrac > 0 && edge - rimFrac > 0.01f) rings[count++] = {edge - rimFrac, colourAt(edge - rimFrac)};
+        if (rim && rimFrac > 0 && edge - rimFrac > 0.01f)
+            rings[count++] = {edge - rimFrac, colourAt(edge - rimFrac)};
         if (edge > 0.0f) rings[count++] = {edge, colourAt(edge)};
         if (s > 0.0f) rings[count++] = {1.0f, colourAt(1.0f)};
         fringe = s <= 0.0f;
@@ -207,8 +234,10 @@ void ShapeRenderer::BuildRadial(int n, float time) {
         } else {
             for (int k = 0; k < n; ++k) {
                 int k1 = (k + 1) % n;
-                if (prevStart < 0) mesh_.Tri(c, start + k, start + k1);
-                else mesh_.Quad(prevStart + k, prevStart + k1, start + k1, start + k);
+                if (prevStart < 0)
+                    mesh_.Tri(c, start + k, start + k1);
+                else
+                    mesh_.Quad(prevStart + k, prevStart + k1, start + k1, start + k);
             }
         }
         prevStart = start;
@@ -262,12 +291,14 @@ void ShapeRenderer::BuildPolygon(const std::vector<Vector2>& in) {
         }
         int outer = static_cast<int>(mesh_.vertices.size());
         for (int i = 0; i < n; ++i) mesh_.Add(p[i], rimColor);
-        for (int i = 0; i < n; ++i) mesh_.Quad(inner + i, inner + (i + 1) % n, outer + (i + 1) % n, outer + i);
+        for (int i = 0; i < n; ++i)
+            mesh_.Quad(inner + i, inner + (i + 1) % n, outer + (i + 1) % n, outer + i);
     }
     int fringe = static_cast<int>(mesh_.vertices.size());
     for (int i = 0; i < n; ++i) {
         Color edge = fillColor;
-        if (rimWidth > 0.0f && rimColor.a > 0.0f) edge = Color::Lerp(fillColor, rimColor.WithAlpha(fillColor.a), rimColor.a);
+        if (rimWidth > 0.0f && rimColor.a > 0.0f)
+            edge = Color::Lerp(fillColor, rimColor.WithAlpha(fillColor.a), rimColor.a);
         mesh_.Add(p[i], edge.WithAlpha(0.0f), normals[i]);
     }
     mesh_.BeginSmoothing();
@@ -304,7 +335,8 @@ void ShapeRenderer::Subdivide(size_t firstIndex, float maxEdge) {
             std::swap(a, c);
             std::swap(b, c);
         }
-        uint64_t key = a < b ? (uint64_t(uint32_t(a)) << 32) | uint32_t(b) : (uint64_t(uint32_t(b)) << 32) | uint32_t(a);
+        uint64_t key =
+            a < b ? (uint64_t(uint32_t(a)) << 32) | uint32_t(b) : (uint64_t(uint32_t(b)) << 32) | uint32_t(a);
         auto it = mids.find(key);
         int m;
         if (it != mids.end()) {

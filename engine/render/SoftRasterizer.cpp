@@ -22,7 +22,9 @@ inline uint32_t Div255(uint32_t x) {
     return (x + (x >> 8)) >> 8;
 }
 
-inline uint32_t Pack(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return (a << 24) | (r << 16) | (g << 8) | b; }
+inline uint32_t Pack(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
+    return (a << 24) | (r << 16) | (g << 8) | b;
+}
 
 // ceil(v - 0.5) for the pixel-centre rule, without a libm call; |v| is bounded by the caller.
 inline int CeilHalf(float v) {
@@ -57,12 +59,14 @@ inline void Blend(uint32_t& d, uint32_t sr, uint32_t sg, uint32_t sb, uint32_t s
         d = Pack(a, r, g, b);
     } else {  // Multiply
         uint32_t v = d;
-        d = Pack(v >> 24, Div255(sr * ((v >> 16) & 255)), Div255(sg * ((v >> 8) & 255)), Div255(sb * (v & 255)));
+        d = Pack(v >> 24, Div255(sr * ((v >> 16) & 255)), Div255(sg * ((v >> 8) & 255)),
+                 Div255(sb * (v & 255)));
     }
 }
 
 // Texel as straight ARGB channels, nearest or bilinear with clamped edges.
-inline void Sample(const SoftSurface& t, float u, float v, uint32_t& r, uint32_t& g, uint32_t& b, uint32_t& a) {
+inline void Sample(const SoftSurface& t, float u, float v, uint32_t& r, uint32_t& g, uint32_t& b,
+                   uint32_t& a) {
     if (!t.linear) {
         int x = std::clamp(static_cast<int>(u * t.width), 0, t.width - 1);
         int y = std::clamp(static_cast<int>(v * t.height), 0, t.height - 1);
@@ -83,7 +87,8 @@ inline void Sample(const SoftSurface& t, float u, float v, uint32_t& r, uint32_t
     uint32_t w00 = (256 - wx) * (256 - wy), w10 = wx * (256 - wy), w01 = (256 - wx) * wy, w11 = wx * wy;
     auto ch = [&](int s) {
         return (((p00 >> s) & 255) * w00 + ((p10 >> s) & 255) * w10 + ((p01 >> s) & 255) * w01 +
-                ((p11 >> s) & 255) * w11 + 32768) >> 16;
+                ((p11 >> s) & 255) * w11 + 32768) >>
+               16;
     };
     a = ch(24), r = ch(16), g = ch(8), b = ch(0);
 }
@@ -237,8 +242,8 @@ void Raster(const SoftSurface& dst, const Vertex& a, const Vertex& b, const Vert
 #if DEEPLUME_SOFT_SSE2
             __m128i cStart = _mm_setzero_si128();
             if constexpr (!Flat) {
-                __m128 v = _mm_add_ps(vOrgC, _mm_add_ps(_mm_mul_ps(vDxC, _mm_set1_ps(px)),
-                                                        _mm_mul_ps(vDyC, _mm_set1_ps(py))));
+                __m128 v = _mm_add_ps(
+                    vOrgC, _mm_add_ps(_mm_mul_ps(vDxC, _mm_set1_ps(px)), _mm_mul_ps(vDyC, _mm_set1_ps(py))));
                 cStart = _mm_cvtps_epi32(v);
             }
             SpanSimd<M, Flat>(L, row + x0, n, cStart, stepC, flatSrc);
@@ -294,10 +299,14 @@ RasterFn Pick(bool textured, bool flat) {
 
 RasterFn Pick(BlendMode m, bool textured, bool flat) {
     switch (m) {
-        case BlendMode::None: return Pick<BlendMode::None>(textured, flat);
-        case BlendMode::Alpha: return Pick<BlendMode::Alpha>(textured, flat);
-        case BlendMode::Additive: return Pick<BlendMode::Additive>(textured, flat);
-        case BlendMode::Multiply: return Pick<BlendMode::Multiply>(textured, flat);
+        case BlendMode::None:
+            return Pick<BlendMode::None>(textured, flat);
+        case BlendMode::Alpha:
+            return Pick<BlendMode::Alpha>(textured, flat);
+        case BlendMode::Additive:
+            return Pick<BlendMode::Additive>(textured, flat);
+        case BlendMode::Multiply:
+            return Pick<BlendMode::Multiply>(textured, flat);
     }
     return Pick<BlendMode::Alpha>(textured, flat);
 }
@@ -391,10 +400,13 @@ SoftRasterizer::SoftRasterizer(int threads) {
 
 SoftRasterizer::~SoftRasterizer() = default;
 
-int SoftRasterizer::threads() const { return pool_ ? pool_->workers() + 1 : 1; }
+int SoftRasterizer::threads() const {
+    return pool_ ? pool_->workers() + 1 : 1;
+}
 
-void SoftRasterizer::Submit(const SoftSurface& target, const Vertex* vertices, int vertexCount, const int* indices,
-                            int indexCount, const SoftSurface* texture, BlendMode mode, const IntRect& clipIn) {
+void SoftRasterizer::Submit(const SoftSurface& target, const Vertex* vertices, int vertexCount,
+                            const int* indices, int indexCount, const SoftSurface* texture, BlendMode mode,
+                            const IntRect& clipIn) {
     if (!target.pixels) return;
     if (target.pixels != target_.pixels) {
         Flush();
@@ -469,7 +481,8 @@ void SoftRasterizer::Flush() {
     if (bandLists_.size() < static_cast<size_t>(bands)) bandLists_.resize(bands);
     for (int b = 0; b < bands; ++b) bandLists_[b].clear();
     for (uint32_t i = 0; i < tris_.size(); ++i) {
-        int b0 = std::max(0, tris_[i].yMin / bandHeight), b1 = std::min(bands - 1, tris_[i].yMax / bandHeight);
+        int b0 = std::max(0, tris_[i].yMin / bandHeight),
+            b1 = std::min(bands - 1, tris_[i].yMax / bandHeight);
         for (int b = b0; b <= b1; ++b) bandLists_[b].push_back(i);
     }
     struct Context {

@@ -30,7 +30,8 @@ const Sprite* SpriteRenderer::currentSprite() {
         generation_ = Atlas::registryGeneration();
         built_ = {};
         resolved_ = sprite.name.empty() ? nullptr : Atlas::FindSprite(sprite.name);
-        if (!resolved_ && !sprite.name.empty()) Log::Warning("SpriteRenderer: no sprite '" + sprite.name + "'");
+        if (!resolved_ && !sprite.name.empty())
+            Log::Warning("SpriteRenderer: no sprite '" + sprite.name + "'");
     }
     return resolved_;
 }
@@ -57,8 +58,10 @@ void SpriteRenderer::Draw(RenderContext& ctx) {
         int c = mesh_.Add({x0 + sz.x, y0 + sz.y}, w, {}, {u1, vTop});
         int d = mesh_.Add({x0, y0 + sz.y}, w, {}, {u0, vTop});
         mesh_.Quad(a, b, c, d);
-        mesh_.rim = {{a, Vector2(-1, -1).Normalized()}, {b, Vector2(1, -1).Normalized()},
-                     {c, Vector2(1, 1).Normalized()}, {d, Vector2(-1, 1).Normalized()}};
+        mesh_.rim = {{a, Vector2(-1, -1).Normalized()},
+                     {b, Vector2(1, -1).Normalized()},
+                     {c, Vector2(1, 1).Normalized()},
+                     {d, Vector2(-1, 1).Normalized()}};
     }
     EmitMesh(ctx, mesh_, LocalToWorld(transform()), tex);
 }

@@ -44,7 +44,8 @@ private:
     int height_ = 0;
     bool target_ = false;
     std::weak_ptr<SoftRasterizer> rasterizer_;
-    std::weak_ptr<const char> owner_;  // SDL frees its textures with the renderer: never free them twice  // offscreen: queued draws may still read the pixels
+    std::weak_ptr<const char> owner_;  // SDL frees its textures with the renderer: never free them twice  //
+                                       // offscreen: queued draws may still read the pixels
     int blendCache_ = -1;  // last SDL blend mode set on the texture, so drawing does not reset it each call
     std::vector<uint32_t> softPixels_;
     SoftSurface soft_;

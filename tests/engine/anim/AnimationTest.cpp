@@ -12,7 +12,8 @@ namespace {
 std::shared_ptr<AnimationClip> Hold(float x, WrapMode mode = WrapMode::Loop, float length = 1.0f) {
     auto c = std::make_shared<AnimationClip>();
     c->wrapMode = mode;
-    c->AddCurve("", "localPosition.x", AnimationCurve({{0, x}, {length, x}}, AnimationCurve::Interpolation::Linear));
+    c->AddCurve("", "localPosition.x",
+                AnimationCurve({{0, x}, {length, x}}, AnimationCurve::Interpolation::Linear));
     return c;
 }
 

@@ -14,7 +14,7 @@ TEST(AnimationCurve, EvaluatesByInterpolation) {
     };
     // Keys (0, 0), (1, 10), (2, 0).
     const Case cases[] = {
-        {I::Linear, 0.5f, 5.0f}, {I::Linear, 1.5f, 5.0f}, {I::Step, 0.99f, 0.0f}, {I::Step, 1.0f, 10.0f},
+        {I::Linear, 0.5f, 5.0f},  {I::Linear, 1.5f, 5.0f}, {I::Step, 0.99f, 0.0f}, {I::Step, 1.0f, 10.0f},
         {I::Smooth, 1.0f, 10.0f}, {I::Smooth, 0.5f, 5.0f},  // flat ends and a flat peak: symmetric
         {I::Linear, -3.0f, 0.0f}, {I::Linear, 9.0f, 0.0f},  // held outside the keys
     };

@@ -62,7 +62,8 @@ TEST(Camera, ScreenAndWorldPointsRoundTrip) {
         EXPECT_NEAR(back.x, c.world.x, 1e-3f);
         EXPECT_NEAR(back.y, c.world.y, 1e-3f);
         EXPECT_NEAR(back.z, c.world.z, 1e-3f);
-        EXPECT_NEAR(s.z, c.world.z - c.camPos.z, 1e-3f * (c.rollDegrees == 0)) << "depth in front of the camera";
+        EXPECT_NEAR(s.z, c.world.z - c.camPos.z, 1e-3f * (c.rollDegrees == 0))
+            << "depth in front of the camera";
     }
 }
 

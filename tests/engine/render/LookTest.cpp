@@ -136,5 +136,6 @@ TEST(Look, DarkWaterLitByTheJellyfishGlow) {
     auto water = px({3.7f, 2.0f, 0});
     EXPECT_GT(halo[2], water[2] + 10) << "a soft glow around it";
     EXPECT_LT(halo[2], core[2]);
-    EXPECT_GT(px({1.3f, 0.0f, 0})[0], px({2.8f, -4.8f, 0})[0] + 30) << "the fish near the light is lit, the far one dim";
+    EXPECT_GT(px({1.3f, 0.0f, 0})[0], px({2.8f, -4.8f, 0})[0] + 30)
+        << "the fish near the light is lit, the far one dim";
 }

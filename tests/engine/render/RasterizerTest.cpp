@@ -60,8 +60,9 @@ TEST(Rasterizer, ResultDoesNotDependOnThreads) {
         g.Clear(Color(0.1f, 0.2f, 0.3f, 1));
         for (int i = 0; i < 60; ++i) {
             std::vector<int> idx;
-            auto v = Fan(7.0f + (i * 37) % 90, 5.0f + (i * 53) % 200, 4.0f + i % 17, 5 + i % 20,
-                         Color(0.9f, 0.3f * (i % 3), 0.5f, 0.7f), Color(0.1f, 0.8f, 0.2f, 0.1f * (i % 10)), idx);
+            auto v =
+                Fan(7.0f + (i * 37) % 90, 5.0f + (i * 53) % 200, 4.0f + i % 17, 5 + i % 20,
+                    Color(0.9f, 0.3f * (i % 3), 0.5f, 0.7f), Color(0.1f, 0.8f, 0.2f, 0.1f * (i % 10)), idx);
             g.SetBlendMode(i % 4 == 0 ? BlendMode::Additive : BlendMode::Alpha);
             g.DrawTriangles(v, idx);
         }
@@ -102,7 +103,8 @@ TEST(Rasterizer, BlendModesFollowTheirEquations) {
             EXPECT_EQ(got[3], 128);
             continue;
         }
-        for (int k = 0; k < 4; ++k) EXPECT_NEAR(got[k], c.expected[k], 1) << static_cast<int>(c.mode) << " ch " << k;
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(got[k], c.expected[k], 1) << static_cast<int>(c.mode) << " ch " << k;
     }
 }
 
@@ -154,8 +156,9 @@ TEST(Rasterizer, DegenerateAndNonFiniteTrianglesAreSkipped) {
     Graphics& g = t->graphics();
     g.Clear(Color::black());
     float nan = std::nanf("");
-    std::vector<Vertex> v{Vertex(0, 0, Color::red()), Vertex(nan, 5, Color::red()), Vertex(5, 5, Color::red()),
-                          Vertex(1e30f, 1, Color::red()), Vertex(2, 2, Color::red()), Vertex(4, 4, Color::red())};
+    std::vector<Vertex> v{Vertex(0, 0, Color::red()), Vertex(nan, 5, Color::red()),
+                          Vertex(5, 5, Color::red()), Vertex(1e30f, 1, Color::red()),
+                          Vertex(2, 2, Color::red()), Vertex(4, 4, Color::red())};
     std::vector<int> idx{0, 1, 2, 0, 3, 2, 0, 4, 5, 0, 7, 2};  // nan, huge, collinear, out-of-range index
     g.DrawTriangles(v, idx);
     Image img;

@@ -44,8 +44,10 @@ TEST(RenderScene, DrawOrderFollowsDepthThenSortingOrder) {
         a->sortingOrder = c.orderA;
         b->sortingOrder = c.orderB;
         auto px = PixelAt(s.Frame(), 50, 50);
-        if (c.aOnTop) EXPECT_EQ(px[0], 255) << c.what;
-        else EXPECT_EQ(px[2], 255) << c.what;
+        if (c.aOnTop)
+            EXPECT_EQ(px[0], 255) << c.what;
+        else
+            EXPECT_EQ(px[2], 255) << c.what;
     }
 }
 

@@ -40,8 +40,9 @@ TEST(Atlas, SpriteRendererDrawsItsSpriteAtItsSize) {
     Atlas::DestroyAll();
     Atlas& a = Atlas::Create("fx");
     // 20 x 20 pixels at 10 per unit: 2 x 2 units; left half yellow, right half cyan.
-    a.AddSprite("dot", 20, 20, [](float x, float) { return x < 10 ? Color(1, 1, 0, 1) : Color(0, 1, 1, 1); },
-                {0.5f, 0.5f}, 10.0f);
+    a.AddSprite(
+        "dot", 20, 20, [](float x, float) { return x < 10 ? Color(1, 1, 0, 1) : Color(0, 1, 1, 1); },
+        {0.5f, 0.5f}, 10.0f);
     rendertest::Fixture s;
     auto* r = s.Add<SpriteRenderer>("Sprite", {0, 0, 0});
     r->sprite.name = "fx/dot";
