@@ -19,6 +19,7 @@
 #include "game/Services/Achievements & Leaderboards/AchievementManager.h"
 #include "game/Services/Achievements & Leaderboards/AchievementsIds.h"
 #include "game/Services/Achievements & Leaderboards/Ombrel.h"
+#include "game/InGame/Camera/GameCamera.h"
 #include "game/InGame/Player/Jelly.h"
 #include "game/InGame/WorldGeneration/Chunks/ChunkLoader.h"
 #include "game/InGame/WorldGeneration/Chunks/Connectors/Teleconnector.h"
@@ -125,8 +126,10 @@ void GameManager::Awake() {
     input_ = &engine::Input::Get();
 
     // 6. The main camera.
-    if (engine::SceneObject* camera = world().FindWithTag(kMainCameraTag))
+    if (engine::SceneObject* camera = world().FindWithTag(kMainCameraTag)) {
         mainCamera = camera->GetComponent<engine::Camera>();
+        mainCameraScript = camera->GetComponent<GameCamera>();
+    }
 
     RegisterState();
 }
