@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/StateSnapshot.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -68,6 +69,14 @@ void DeeplumeShaderCore::PushBlackPointLight() {
 
 void DeeplumeShaderCore::Awake() {
     _initFlag = true;
+    engine::StateSnapshot::Register("Lighting", this, [] {
+        const engine::Vector4& c = _deeplumePointLightColor;
+        const engine::Vector4& p = _deeplumePointLightPos;
+        return nlohmann::json{{"pointLightColor", {c.x, c.y, c.z, c.w}},
+                              {"pointLightPos", {p.x, p.y, p.z}},
+                              {"pointLightRange", _deeplumePointLightRange},
+                              {"hasMainPointLight", static_cast<bool>(_mainPointLight)}};
+    });
 }
 
 void DeeplumeShaderCore::OnEnable() {

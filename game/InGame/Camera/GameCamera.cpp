@@ -6,6 +6,7 @@
 
 #include "engine/core/Mathf.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/StateSnapshot.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -117,6 +118,14 @@ void GameCamera::Awake() {
     self.SetLocalPosition(startPosition);
     // No following before Start has set the real moment.
     startFollowTime = std::numeric_limits<float>::infinity();
+
+    engine::StateSnapshot::Register("GameCamera", this, [this] {
+        engine::Vector3 p = transform().LocalPosition();
+        return nlohmann::json{{"position", {p.x, p.y, p.z}},
+                              {"zPos", zPos},
+                              {"lookAhead", {xOffset, yOffset}},
+                              {"teleporting", teleporting}};
+    });
 }
 
 void GameCamera::ChooseTarget() {
