@@ -116,11 +116,14 @@ public:
     }
 
     bool BuildComponent(SceneObject& obj, const nlohmann::json& cj, BuildError& e) {
-        if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+        // The component's name is under "type", or under "component" for a component with a field
+        // called "type" of its own.
+        const char* typeKey = cj.is_object() && cj.contains("component") ? "component" : "type";
+        if (!cj.is_object() || !cj.contains(typeKey) || !cj[typeKey].is_string()) {
             e.what = "a component needs a \"type\" name";
             return false;
         }
-        std::string typeName = cj["type"].get<std::string>();
+        std::string typeName = cj[typeKey].get<std::string>();
         const ComponentType* type = TypeRegistry::Find(typeName);
         if (!type) {
             e.what = "unknown component '" + typeName + "'";
@@ -133,7 +136,7 @@ public:
         }
         for (auto it = cj.begin(); it != cj.end(); ++it) {
             const std::string& key = it.key();
-            if (key == "type") continue;
+            if (key == typeKey) continue;
             if (key == "enabled") {
                 if (!it->is_boolean()) return e.what = typeName + ".enabled must be true or false", false;
                 c->SetEnabled(it->get<bool>());

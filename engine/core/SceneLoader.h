@@ -16,6 +16,7 @@ class Transform;
 //                  "components": [ {"type": "Name", "enabled": true, "<field>": value, ...} ],
 //                  "children": [ ... ] },
 //                {"template": "Name", "name": "...", "position": [...], ...} ] }
+// A component with a field named "type" gives its own name under "component" instead.
 // References between objects of one file are {"ref": id}. A file with an unknown component or field, a
 // wrong type or a dangling reference is refused whole, with the file and field named in the log.
 class SceneLoader {

@@ -144,3 +144,12 @@ TEST_F(ScenesTest, InstantiateAppliesPoseBeforeAwake) {
     EXPECT_EQ(world.Instantiate("Nope"), nullptr);
     EXPECT_TRUE(log.Contains("Nope"));
 }
+
+TEST_F(ScenesTest, ComponentNamedUnderComponentKeyFreesTheTypeField) {
+    Write("scenes/T.json", R"({"objects":[{"name":"t","components":[{"component":"Recorder","label":"y"}]}]})");
+    auto op = world.scenes().LoadSceneAsync("T", true);
+    Frames(3);
+    ASSERT_FALSE(op->failed());
+    ASSERT_NE(world.Find("t"), nullptr);
+    EXPECT_EQ(world.Find("t")->GetComponent<Recorder>()->label, "y");
+}
