@@ -1,12 +1,35 @@
 // Per-frame costs of the scene model: Update dispatch, routine resumption and messages by name.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 
 using namespace engine;
 
+// Counts heap allocations so that the per-frame paths can be shown to make none in steady state.
+static std::atomic<long long> g_allocations{0};
+void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
 namespace {
+// Reports allocations per iteration of the measured loop.
+struct AllocationCounter {
+    benchmark::State& state;
+    long long start = g_allocations.load();
+    ~AllocationCounter() {
+        state.counters["allocs/iter"] =
+            static_cast<double>(g_allocations.load() - start) / static_cast<double>(std::max<long long>(1, state.iterations()));
+    }
+};
 class Spinner : public Component {
 public:
     float angle = 0.0f;
@@ -34,7 +57,10 @@ void BM_UpdateDispatch(benchmark::State& state) {
     int n = static_cast<int>(state.range(0));
     for (int i = 0; i < n; ++i) world.CreateObject("s")->AddComponent<Spinner>();
     world.Step(1.0f / 60.0f);
-    for (auto _ : state) world.Step(1.0f / 60.0f);
+    {
+        AllocationCounter count{state};
+        for (auto _ : state) world.Step(1.0f / 60.0f);
+    }
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_UpdateDispatch)->Arg(10000);
@@ -48,7 +74,10 @@ void BM_RoutineResume(benchmark::State& state) {
         w->StartRoutine(w->Loop());
     }
     world.Step(1.0f / 60.0f);
-    for (auto _ : state) world.Step(1.0f / 60.0f);
+    {
+        AllocationCounter count{state};
+        for (auto _ : state) world.Step(1.0f / 60.0f);
+    }
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_RoutineResume)->Arg(10000);
@@ -67,6 +96,7 @@ void BM_SendMessageById(benchmark::State& state) {
     o->AddComponent<Spinner>();
     uint32_t id = NameId::Of("Nudge");
     MessageArg arg = 1.0f;
+    AllocationCounter count{state};
     for (auto _ : state) o->SendMessage(id, arg, true);
 }
 BENCHMARK(BM_SendMessageById);

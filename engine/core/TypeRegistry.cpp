@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "engine/core/Component.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -114,6 +115,21 @@ void TypeRegistry::Finalize() {
 }
 
 namespace detail {
+SceneObject* OwnerOf(Component* c) { return &c->gameObject(); }
+
+Component* CounterpartIn(Component* original, SceneObject* clone) {
+    // The clone holds the original's components in the same order; match by type and rank among that type.
+    const SceneObject& src = original->gameObject();
+    int rank = 0;
+    for (auto& c : src.Components()) {
+        if (c.get() == original) break;
+        if (typeid(*c) == typeid(*original)) ++rank;
+    }
+    for (auto& c : clone->Components())
+        if (typeid(*c) == typeid(*original) && rank-- == 0) return c.get();
+    return nullptr;
+}
+
 std::string ShortTypeName(const char* qualified) {
     std::string s(qualified);
     size_t p = s.rfind("::");

@@ -16,13 +16,52 @@ namespace engine {
 
 class Component;
 
+using CloneMap = std::unordered_map<const SceneObject*, SceneObject*>;
+
 struct FieldInfo {
     std::string name;
     std::string typeName;
     std::function<bool(Component&, const nlohmann::json&, FieldContext&, std::string&)> read;
     // Copies the field from a component of the same type (used by Instantiate of an existing object).
     std::function<void(Component&, const Component&)> copy;
+    // For reference fields: points references into the original hierarchy at the clone instead.
+    std::function<void(Component&, const CloneMap&)> remap;
 };
+
+namespace detail {
+// The object a reference target belongs to, and the counterpart of a component in a clone.
+SceneObject* OwnerOf(Component* c);
+Component* CounterpartIn(Component* original, SceneObject* clone);
+
+template <typename M>
+struct RefRemapper {
+    static constexpr bool kIsRef = false;
+    static void Remap(M&, const CloneMap&) {}
+};
+template <typename U>
+struct RefRemapper<Ref<U>> {
+    static constexpr bool kIsRef = true;
+    static void Remap(Ref<U>& r, const CloneMap& map) {
+        U* target = r.Get();
+        if (!target) return;
+        if constexpr (std::is_same_v<U, SceneObject>) {
+            if (auto it = map.find(target); it != map.end()) r = Ref<U>(it->second);
+        } else {
+            SceneObject* owner = OwnerOf(target);
+            auto it = map.find(owner);
+            if (it == map.end()) return;
+            r = Ref<U>(dynamic_cast<U*>(CounterpartIn(target, it->second)));
+        }
+    }
+};
+template <typename U>
+struct RefRemapper<std::vector<Ref<U>>> {
+    static constexpr bool kIsRef = true;
+    static void Remap(std::vector<Ref<U>>& v, const CloneMap& map) {
+        for (auto& r : v) RefRemapper<Ref<U>>::Remap(r, map);
+    }
+};
+}  // namespace detail
 
 using MessageFn = std::function<bool(Component&, const MessageArg&)>;  // false: argument of the wrong kind
 using RoutineFn = std::function<Routine(Component&, const MessageArg&)>;
@@ -84,6 +123,11 @@ public:
         f.copy = [member](Component& dst, const Component& src) {
             static_cast<T&>(dst).*member = static_cast<const T&>(src).*member;
         };
+        if constexpr (detail::RefRemapper<M>::kIsRef) {
+            f.remap = [member](Component& c, const CloneMap& map) {
+                detail::RefRemapper<M>::Remap(static_cast<T&>(c).*member, map);
+            };
+        }
         t_.fields.push_back(std::move(f));
         return *this;
     }

@@ -407,6 +407,14 @@ SceneObject* World::Instantiate(const SceneObject& original, Vector3 position, Q
             for (auto& f : c->type_->fields) f.copy(*copy, *c);
         }
     }
+    // References into the original hierarchy point at the clone's own objects.
+    for (auto& [src, dst] : map) {
+        for (auto& c : dst->components_) {
+            if (!c->type_) continue;
+            for (auto& f : c->type_->fields)
+                if (f.remap) f.remap(*c, map);
+        }
+    }
     buildSuspended_ = wasSuspended;
     root->transform.SetPosition(position);
     root->transform.SetRotation(rotation);

@@ -132,3 +132,26 @@ TEST_F(LifecycleTest, TransformKeepsWorldPoseWhenReparented) {
     EXPECT_NEAR(c->transform.EulerAngles().z, 0.0f, 1e-3) << "the world rotation is kept";
     EXPECT_NEAR(c->transform.LocalEulerAngles().z, 270.0f, 1e-3);
 }
+
+TEST_F(LifecycleTest, CloneCopiesFieldsAndRemapsInnerReferences) {
+    SceneObject* outside = world.CreateObject("Outside");
+    SceneObject* root = world.CreateObject("Root");
+    SceneObject* child = world.CreateObject("Child", &root->transform);
+    auto* r = root->AddComponent<Recorder>();
+    auto* c = child->AddComponent<Recorder>();
+    r->label = "tuned";
+    r->target = Ref<SceneObject>(child);
+    r->peer = Ref<Recorder>(c);
+    c->target = Ref<SceneObject>(outside);
+
+    SceneObject* clone = world.Instantiate(*root, {1, 2, 0}, Quaternion::identity());
+    ASSERT_NE(clone, nullptr);
+    auto* rc = clone->GetComponent<Recorder>();
+    SceneObject* cloneChild = clone->transform.Find("Child") ? &clone->transform.Find("Child")->gameObject() : nullptr;
+    ASSERT_NE(cloneChild, nullptr);
+    EXPECT_EQ(rc->label, "tuned");
+    EXPECT_EQ(rc->target.Get(), cloneChild) << "a reference inside the original points into the clone";
+    EXPECT_EQ(rc->peer.Get(), cloneChild->GetComponent<Recorder>());
+    EXPECT_EQ(cloneChild->GetComponent<Recorder>()->target.Get(), outside) << "outside references are kept";
+    EXPECT_EQ(clone->transform.Position(), Vector3(1, 2, 0));
+}

@@ -25,6 +25,8 @@ public:
     float lastArg = 0.0f;
     int stunned = 0;
     std::string label;
+    engine::Ref<engine::SceneObject> target;
+    engine::Ref<Recorder> peer;
 
     void Awake() override {
         Journal::Add(name() + ".Awake");
@@ -43,6 +45,8 @@ public:
 
     static void Reflect(engine::TypeBuilder<Recorder>& t) {
         t.Field("label", &Recorder::label);
+        t.Field("target", &Recorder::target);
+        t.Field("peer", &Recorder::peer);
         t.Message("Stun", &Recorder::Stun);
         t.Message("Push", &Recorder::Push);
     }
