@@ -441,7 +441,9 @@ void Jelly::Update() {
                 Die();
             }
             float now = engine::Time::time();
-            if (!InTutorial() && curEnergy <= kScreenshotEnergy && now > screenshotDelay) {
+            // The frame of the death always asks: the picture is of the death itself, even when the
+            // last request of the final stretch was less than a second ago.
+            if (!InTutorial() && curEnergy <= kScreenshotEnergy && (now > screenshotDelay || isDead)) {
                 RequestDeathScreenshot();
                 screenshotDelay = now + kScreenshotInterval;
             }

@@ -1,0 +1,136 @@
+#include "PlayerFixture.h"
+
+#include "engine/anim/AnimatorController.h"
+#include "engine/services/GameServices.h"
+#include "game/Services/Achievements & Leaderboards/AchievementsIds.h"
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+namespace playertest {
+
+ENGINE_REGISTER_COMPONENT(TestDisplay)
+ENGINE_REGISTER_COMPONENT(CameraProbe)
+ENGINE_REGISTER_COMPONENT(TestParasite)
+
+void CameraProbe::Reflect(TypeBuilder<CameraProbe>& t) {
+    t.Message("ShakeCamera", &CameraProbe::ShakeCamera);
+    t.Message("BumpCamera", &CameraProbe::BumpCamera);
+    t.Message("ZoomOut", &CameraProbe::ZoomOut);
+    t.Message("ZoomIn", &CameraProbe::ZoomIn);
+}
+
+void TestParasite::Reflect(TypeBuilder<TestParasite>& t) {
+    t.Message("Detach", &TestParasite::Detach);
+}
+
+namespace {
+int g_count = 0;
+
+// Links every entry of `from` into `to` (a real folder), so that tests can add files beside them.
+void LinkEntries(const fs::path& from, const fs::path& to) {
+    fs::create_directories(to);
+    for (const auto& e : fs::directory_iterator(from)) {
+        if (e.is_directory())
+            LinkEntries(e.path(), to / e.path().filename());
+        else
+            fs::create_symlink(e.path(), to / e.path().filename());
+    }
+}
+}  // namespace
+
+void PlayerTest::SetUp() {
+    dir = fs::temp_directory_path() /
+          ("deeplume-player-" + std::to_string(::getpid()) + "-" + std::to_string(++g_count));
+    fs::path real(DEEPLUME_CONTENT_DIR);
+    fs::create_directories(dir / "content/scenes");
+    fs::create_directories(dir / "data");
+    for (const char* linked : {"database", "services", "animators", "physics"})
+        fs::create_directory_symlink(real / linked, dir / "content" / linked);
+    LinkEntries(real / "templates", dir / "content/templates");
+    oldRoot = Resources::ContentRoot();
+    Resources::SetContentRoot(dir / "content");
+    Templates::ClearCache();
+    ASSERT_TRUE(PlayerPrefs::Open((dir / "data").string()));
+    oldDataPath = Application::persistentDataPath();
+    Application::SetPersistentDataPath((dir / "data").string());
+    GameServices::Reset();
+    AchievementsIds::Load();
+    world = std::make_unique<World>();
+}
+
+void PlayerTest::TearDown() {
+    world.reset();
+    GameServices::Reset();
+    Application::SetPersistentDataPath(oldDataPath);
+    PlayerPrefs::Close();
+    Resources::SetContentRoot(oldRoot);
+    Templates::ClearCache();
+    fs::remove_all(dir);
+}
+
+void PlayerTest::WriteFile(const fs::path& relative, const std::string& text) {
+    fs::path p = dir / "content" / relative;
+    fs::create_directories(p.parent_path());
+    std::ofstream(p) << text;
+}
+
+void PlayerTest::MakeScene(const char* database) {
+    SceneObject* cam = world->CreateObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->transform.SetPosition({0.0f, 0.0f, -10.0f});
+    cam->AddComponent<Camera>();
+    camera = cam->AddComponent<CameraProbe>();
+
+    SceneObject* manager = world->CreateObject("Manager");
+    manager->tag = "GameManager";
+    manager->SetActive(false);
+    tutorial = manager->AddComponent<TutorialManager>();
+    ui = manager->AddComponent<UserInterfaceController>();
+    display = manager->AddComponent<TestDisplay>();
+    hub = manager->AddComponent<GameManager>();
+    manager->SetActive(true);
+    hub->OnNewGame.Add([this] { ++newGames; });
+    hub->OnGameOver.Add([this] { ++gameOvers; });
+
+    SceneObject* eggObject = world->Instantiate("JellyEgg");
+    ASSERT_NE(eggObject, nullptr);
+    hub->Egg = eggObject;
+    egg = eggObject->GetComponent<Egg>();
+
+    player = world->Instantiate("Player");
+    ASSERT_NE(player, nullptr);
+    jelly = player->GetComponent<Jelly>();
+    hub->Player = player;
+    hub->PlayerScript = jelly;
+
+    if (database) {
+        SceneObject* r = world->CreateObject("Roster");
+        r->SetActive(false);
+        roster = r->AddComponent<JellyfishManager>();
+        roster->gameDatabase.name = database;
+        roster->playerScript = jelly;
+        r->SetActive(true);
+    }
+    // Two frames start the life; the third lets every Start run.
+    Frames(3);
+}
+
+void PlayerTest::FreeFloating() {
+    body()->SetDrag(0.0f);
+    body()->SetGravityScale(0.0f);
+    body()->SetAngularDrag(0.0f);
+}
+
+SceneObject* PlayerTest::Collider(const std::string& name, const std::string& tag, Vector2 at, float radius,
+                                  bool trigger, Transform* parent) {
+    SceneObject* o = world->CreateObject(name, parent);
+    o->tag = tag;
+    o->transform.SetPosition({at.x, at.y, 0.0f});
+    auto* c = o->AddComponent<CircleCollider2D>();
+    c->SetRadius(radius);
+    c->SetIsTrigger(trigger);
+    return o;
+}
+
+}  // namespace playertest
