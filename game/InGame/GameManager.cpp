@@ -24,6 +24,7 @@
 #include "game/InGame/WorldGeneration/Chunks/ChunkLoader.h"
 #include "game/InGame/WorldGeneration/Chunks/Connectors/Teleconnector.h"
 #include "game/Services/Data/Wallet.h"
+#include "game/Services/Localization/Localizer.h"
 #include "game/Services/Tutorial/TutorialManager.h"
 #include "game/Services/Wildlife/Wildlife.h"
 #include "game/UI/Windows/UserInterfaceController.h"
@@ -64,6 +65,7 @@ void GameManager::Reflect(engine::TypeBuilder<GameManager>& t) {
     t.Field("gameDatabase", &GameManager::gameDatabaseFolder);
     t.Field("userInterfaceController", &GameManager::userInterfaceController);
     t.Field("tutorialManager", &GameManager::tutorialManager);
+    t.Field("localizer", &GameManager::localizer);
     t.Field("PlayerScript", &GameManager::PlayerScript);
     t.Field("Player", &GameManager::Player);
     t.Field("Egg", &GameManager::Egg);
@@ -110,6 +112,7 @@ void GameManager::Awake() {
     wildlife_ = std::make_unique<Deeplume::Core::Wildlife>(gameDatabase.Lifeforms());
 
     // 3. Components of the hub's own object where the scene left the references empty.
+    if (!localizer) localizer = GetComponent<Localizer>();
     if (!tutorialManager) tutorialManager = GetComponent<TutorialManager>();
     if (!userInterfaceController) userInterfaceController = GetComponent<UserInterfaceController>();
 
