@@ -29,6 +29,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UISprite.h"
 #include "game/Constants/SpawnPoolNames.h"
+#include "game/InGame/Camera/GameCamera.h"
 #include "game/InGame/GameManager.h"
 #include "game/InGame/Misc/Checkpoint.h"
 #include "game/InGame/Player/Egg.h"
@@ -61,10 +62,6 @@ struct Ids {
     uint32_t playSwimNote = engine::NameId::Of("PlaySwimNote");
     uint32_t onDoubleTap = engine::NameId::Of("OnDoubleTap");
     uint32_t detach = engine::NameId::Of("Detach");
-    uint32_t shakeCamera = engine::NameId::Of("ShakeCamera");
-    uint32_t bumpCamera = engine::NameId::Of("BumpCamera");
-    uint32_t zoomOut = engine::NameId::Of("ZoomOut");
-    uint32_t zoomIn = engine::NameId::Of("ZoomIn");
 };
 const Ids& ID() {
     static const Ids ids;
@@ -198,6 +195,8 @@ void Jelly::Awake() {
     if (thisRigidbody) thisRigidbody->SetBodyType(engine::RigidbodyType2D::Static);
     if (!thisCircleCollider2D) thisCircleCollider2D = GetComponent<engine::CircleCollider2D>();
     startPosition = thisTransform->LocalPosition();
+    if (engine::SceneObject* camera = world().FindWithTag("MainCamera"))
+        gameCamera = camera->GetComponent<GameCamera>();
     shockwaveForce = 20.0f;
     if (energyBarHint) energyBarHintGO = &energyBarHint->gameObject();
     RegisterState();
@@ -653,7 +652,7 @@ void Jelly::Damage(float damage, DeathType cause) {
         if (gameManager) gameManager->causeOfDeath = cause;
         Die();
     } else {
-        ShakeCamera();
+        if (gameCamera) gameCamera->ShakeCamera();
     }
     engine::AudioSystem::Get().Play(damageSFX);
     if (!poisoned) FlashLifeBar();
@@ -857,7 +856,7 @@ void Jelly::OnCollisionEnter2D(const engine::Collision2D& collision) {
         AddEnergy(HasFishComponent(collision.gameObject()) ? kPreyFishEnergy : kPreyEnergy);
         if (hub) hub->IncreaseScore();
     } else if (collision.CompareTag("Wall")) {
-        BumpCamera();
+        if (gameCamera) gameCamera->BumpCamera();
         if (collision.point().y <= thisTransform->LocalPosition().y) targetIdleState = 1.0f;
     } else if (collision.CompareTag("Toxic")) {
         Poison(true, kToxicContactDamage, Vector3(collision.point()));
@@ -893,7 +892,7 @@ void Jelly::OnTriggerEnter2D(engine::Collider2D& other) {
         exitPosition = other.transform().Position();
         ExitLevel();
     } else if (other.CompareTag("Zoom")) {
-        ZoomCamera(true, other.transform().Position().z);
+        if (gameCamera) gameCamera->ZoomOut(other.transform().Position().z);
     } else if (other.CompareTag("Toxic")) {
         Poison(false, 0.0f, Vector3::zero());
     } else if (other.CompareTag("ChunkZone")) {
@@ -922,7 +921,7 @@ void Jelly::OnTriggerExit2D(engine::Collider2D& other) {
     if (other.CompareTag("LightZone"))
         inLightZone = false;
     else if (other.CompareTag("Zoom"))
-        ZoomCamera(false, kZoomInValue);
+        if (gameCamera) gameCamera->ZoomIn(kZoomInValue);
 }
 
 // --- neighbours ---
@@ -932,22 +931,6 @@ void Jelly::SpawnEffect(const std::string& name, Vector3 position, float lifetim
     engine::SpawnPool& p = engine::Pools::Get(world()).Pool(pool);
     engine::Ref<engine::SceneObject> fx = p.Spawn(name, position, engine::Quaternion::identity());
     if (fx) p.Despawn(fx.Get(), lifetime);
-}
-
-// The follow camera answers these by name on the main camera's object.
-void Jelly::ShakeCamera() {
-    if (gameManager && gameManager->mainCamera)
-        gameManager->mainCamera->gameObject().SendMessage(ID().shakeCamera, {}, false);
-}
-
-void Jelly::BumpCamera() {
-    if (gameManager && gameManager->mainCamera)
-        gameManager->mainCamera->gameObject().SendMessage(ID().bumpCamera, {}, false);
-}
-
-void Jelly::ZoomCamera(bool out, float value) {
-    if (gameManager && gameManager->mainCamera)
-        gameManager->mainCamera->gameObject().SendMessage(out ? ID().zoomOut : ID().zoomIn, value, false);
 }
 
 // --- star use ---

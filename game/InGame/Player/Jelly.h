@@ -31,6 +31,7 @@ class GameSaver;
 }
 class Checkpoint;
 class Egg;
+class GameCamera;
 class GameManager;
 class IPlayerDisplay;
 struct Jellyfish;
@@ -56,6 +57,7 @@ public:
     engine::Ref<engine::Rigidbody2D> thisRigidbody;
     engine::Ref<engine::CircleCollider2D> thisCircleCollider2D;
     engine::Vector3 startPosition;
+    engine::Ref<GameCamera> gameCamera;
     // The roster's model: its root, the renderer of its child "Jellyfish", its animator.
     engine::Ref<engine::SceneObject> jellyfish;
     engine::Ref<engine::Renderer> jellyfishRenderer;
@@ -224,9 +226,6 @@ private:
     void SetRendererShown(bool shown);
     void PlayState(int stateHash);
     void SpawnEffect(const std::string& name, engine::Vector3 position, float lifetime, const char* pool);
-    void ShakeCamera();
-    void BumpCamera();
-    void ZoomCamera(bool out, float value);
     bool InTutorial() const;
     bool ControlsLocked() const;
     IPlayerDisplay* Display() const;

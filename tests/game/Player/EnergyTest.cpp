@@ -132,10 +132,10 @@ TEST_F(EnergyTest, DamageTakesResistanceIntoAccountAndKillsAtZeroOrBelow) {
         if (c.dies) {
             EXPECT_EQ(hub->causeOfDeath, DeathType::Anglerfish);
             EXPECT_EQ(gameOvers, 1);
-            EXPECT_EQ(camera->shakes, 0);
+            EXPECT_FALSE(camera->rotationTween.IsActive());
         } else {
             EXPECT_FLOAT_EQ(jelly->curEnergy, c.energyAfter);
-            EXPECT_EQ(camera->shakes, 1);
+            EXPECT_TRUE(camera->rotationTween.IsActive()) << "the blow shakes the camera";
             EXPECT_EQ(gameOvers, 0);
         }
     }

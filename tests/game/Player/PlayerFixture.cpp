@@ -10,15 +10,7 @@ using namespace engine;
 namespace playertest {
 
 ENGINE_REGISTER_COMPONENT(TestDisplay)
-ENGINE_REGISTER_COMPONENT(CameraProbe)
 ENGINE_REGISTER_COMPONENT(TestParasite)
-
-void CameraProbe::Reflect(TypeBuilder<CameraProbe>& t) {
-    t.Message("ShakeCamera", &CameraProbe::ShakeCamera);
-    t.Message("BumpCamera", &CameraProbe::BumpCamera);
-    t.Message("ZoomOut", &CameraProbe::ZoomOut);
-    t.Message("ZoomIn", &CameraProbe::ZoomIn);
-}
 
 void TestParasite::Reflect(TypeBuilder<TestParasite>& t) {
     t.Message("Detach", &TestParasite::Detach);
@@ -80,7 +72,7 @@ void PlayerTest::MakeScene(const char* database) {
     cam->tag = "MainCamera";
     cam->transform.SetPosition({0.0f, 0.0f, -10.0f});
     cam->AddComponent<Camera>();
-    camera = cam->AddComponent<CameraProbe>();
+    camera = cam->AddComponent<GameCamera>();
 
     SceneObject* manager = world->CreateObject("Manager");
     manager->tag = "GameManager";

@@ -20,6 +20,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
+#include "game/InGame/Camera/GameCamera.h"
 #include "game/InGame/GameManager.h"
 #include "game/InGame/Player/Egg.h"
 #include "game/InGame/Player/IPlayerDisplay.h"
@@ -40,17 +41,6 @@ public:
     void HideScoreLabel() override { calls.push_back("hideScore"); }
     void HideStarButton() override { calls.push_back("hideStarButton"); }
     void ShowStarBalance(const std::string& text) override { calls.push_back("stars " + text); }
-};
-
-// Answers the follow camera's messages on the main camera's object.
-class CameraProbe : public engine::Component {
-public:
-    int shakes = 0, bumps = 0, zoomOuts = 0, zoomIns = 0;
-    void ShakeCamera() { ++shakes; }
-    void BumpCamera() { ++bumps; }
-    void ZoomOut(float) { ++zoomOuts; }
-    void ZoomIn(float) { ++zoomIns; }
-    static void Reflect(engine::TypeBuilder<CameraProbe>& t);
 };
 
 // A parasite as the player's clearing sees it: notes each "Detach" with its argument.
@@ -126,7 +116,7 @@ public:
     TutorialManager* tutorial = nullptr;
     UserInterfaceController* ui = nullptr;
     TestDisplay* display = nullptr;
-    CameraProbe* camera = nullptr;
+    GameCamera* camera = nullptr;
     engine::SceneObject* player = nullptr;
     Jelly* jelly = nullptr;
     Egg* egg = nullptr;
