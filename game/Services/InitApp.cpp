@@ -148,8 +148,10 @@ engine::Routine InitApp::LoadGame() {
         co_await engine::Seconds(kReadyPollInterval);
         if (!saver) saver = GameSaver::Instance();
     }
-    // The load replaces "Init", and this component with it. Only `this` is captured: a closure that owns
-    // a shared pointer inside a co_await expression is not safe with every compiler.
+    // The load replaces "Init", and this component with it. The awaiter is a named local: under GCC 12 a
+    // temporary one built from a closure in the co_await expression is destroyed twice when the routine
+    // is stopped while it waits, as the scene change does here.
     gameSceneLoad_ = world().scenes().LoadSceneAsync(GameSceneName, false);
-    co_await engine::Until([this] { return gameSceneLoad_->isDone() || gameSceneLoad_->failed(); });
+    engine::Until loaded([this] { return gameSceneLoad_->isDone() || gameSceneLoad_->failed(); });
+    co_await loaded;
 }

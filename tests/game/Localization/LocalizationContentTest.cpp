@@ -57,12 +57,13 @@ TEST(LocalizationContent, KeysTheGameLooksUpHaveTexts) {
     std::set<std::string> wanted = {"sharedscore", "sharedhighscore", "discoveries", "keepexploring",
                                     "clickfordetails"};
     // Ability buttons show the ability's name in lower case and its description under name + "info".
-    for (auto& a : Database("abilities.json")["abilities"]) {
+    const nlohmann::json abilities = Database("abilities.json"), jellyfishes = Database("jellyfishes.json");
+    for (auto& a : abilities["abilities"]) {
         std::string name = Lower(a["name"].get<std::string>());
         wanted.insert(name);
         wanted.insert(name + "info");
     }
-    for (auto& j : Database("jellyfishes.json")["jellyfishes"]) wanted.insert(j["localizationKey"]);
+    for (auto& j : jellyfishes["jellyfishes"]) wanted.insert(j["localizationKey"]);
     for (const std::string& key : wanted) EXPECT_TRUE(english.count(key)) << key;
 }
 
@@ -72,7 +73,8 @@ TEST(LocalizationContent, EncyclopediaDescribesEveryLifeformInEveryLanguage) {
     ASSERT_TRUE(table.LoadText(text, "Encyclopedia.csv"));
     std::vector<std::string> languages(AppLanguageNames::All().begin(), AppLanguageNames::All().end());
     EXPECT_EQ(table.knownLanguages(), languages) << "columns are named and ordered as the game's languages";
-    for (auto& l : Database("lifeforms.json")["lifeforms"]) {
+    const nlohmann::json lifeforms = Database("lifeforms.json");
+    for (auto& l : lifeforms["lifeforms"]) {
         std::string name = l["lifeformName"];
         ASSERT_TRUE(table.Exists(name)) << name;
         for (const std::string& language : languages) {
