@@ -105,6 +105,9 @@ struct NextFixedStep {
     void await_resume() const noexcept {}
 };
 // Resumes at the first frame (after this one) at which the predicate holds.
+// GCC 12 destroys the temporaries of a co_await expression twice when the routine is stopped while it
+// waits there: give Until/While a lambda that captures only `this` or plain values, or name the awaiter
+// (`engine::Until u(...); co_await u;`), never a lambda holding a shared_ptr or another owner.
 struct Until {
     std::function<bool()> predicate;
     explicit Until(std::function<bool()> p) : predicate(std::move(p)) {}
