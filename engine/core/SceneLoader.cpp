@@ -148,9 +148,18 @@ public:
                 return false;
             }
             std::string err;
+            size_t pending = ctx_.deferred.size();
             if (!f->read(*c, *it, ctx_, err)) {
                 e.what = "component '" + typeName + "', field '" + key + "': " + err;
                 return false;
+            }
+            // References resolve once the whole file is built; their errors still name this field.
+            for (size_t k = pending; k < ctx_.deferred.size(); ++k) {
+                ctx_.deferred[k] = [fix = std::move(ctx_.deferred[k]),
+                                    where = e.where + ": component '" + typeName + "', field '" + key + "'"] {
+                    std::string err = fix();
+                    return err.empty() ? err : where + ": " + err;
+                };
             }
         }
         return true;
@@ -193,6 +202,7 @@ public:
         for (auto& fix : ctx_.deferred) {
             std::string err = fix();
             if (!err.empty()) {
+                e.where.clear();  // the error names its own object and field
                 e.what = err;
                 return false;
             }
