@@ -121,6 +121,9 @@ void Scenes::Activate(Pending& p) {
     if (!p.additive) active_ = handle;
     std::vector<SceneObject*> roots;
     if (!SceneLoader::Build(world_, p.doc, p.file, handle, nullptr, roots, true)) {
+        // The refused file leaves no scene behind that reads as loaded under its name.
+        UnloadNow(handle);
+        p.op->sceneHandle_ = 0;
         Fail(p, "scene '" + p.op->sceneName_ + "' could not be built");
         return;
     }

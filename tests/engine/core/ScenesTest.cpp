@@ -133,6 +133,7 @@ TEST_F(ScenesTest, BadContentIsRefusedWithFileAndFieldNamed) {
         EXPECT_TRUE(log.Contains("scenes/Bad.json")) << c.json;
         EXPECT_TRUE(log.Contains(c.mentions)) << c.json;
         EXPECT_EQ(world.Find("x", true), nullptr) << "partial objects are removed";
+        EXPECT_EQ(world.scenes().FindByName("Bad"), nullptr) << "no empty scene is left loaded";
     }
 }
 
