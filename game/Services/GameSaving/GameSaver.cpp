@@ -51,22 +51,6 @@ std::string FindKeptCopy(const std::string& folder, const std::string& stem, con
 
 }  // namespace
 
-int GameSaver::CallbackList::Add(Handler handler) {
-    int id = nextId_++;
-    handlers_.emplace_back(id, std::move(handler));
-    return id;
-}
-
-void GameSaver::CallbackList::Remove(int id) {
-    std::erase_if(handlers_, [id](const auto& h) { return h.first == id; });
-}
-
-void GameSaver::CallbackList::Invoke() const {
-    std::vector<std::pair<int, Handler>> snapshot = handlers_;
-    for (auto& [id, handler] : snapshot)
-        if (handler) handler();
-}
-
 GameSaver::GameSaver() = default;
 GameSaver::~GameSaver() = default;
 
@@ -380,7 +364,7 @@ void GameSaver::AppendToCurrentSavedGame(SavedGame* other) {
                 "GameSaver: CloudSaver is null as we try to save to the cloud after append.");
         }
     }
-    OnSavedGameAppended.Invoke();
+    OnSavedGameAppended.Raise();
 }
 
 void GameSaver::OnCloudInitialization(const std::string& message) {

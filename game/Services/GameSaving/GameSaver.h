@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/CallbackList.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Routine.h"
 #include "engine/core/TypeRegistry.h"
@@ -29,20 +30,8 @@ class CloudSaver;
 // text is copied to a file beside the preferences before anything else is stored under "Autosave_V2".
 class GameSaver : public Tovek::Singleton<GameSaver> {
 public:
-    // A list of parameterless callbacks. Handlers added or removed while it is raised take effect at
-    // the next raise.
-    class CallbackList {
-    public:
-        using Handler = std::function<void()>;
-        int Add(Handler handler);
-        void Remove(int id);
-        void Invoke() const;
-        size_t Count() const { return handlers_.size(); }
-
-    private:
-        std::vector<std::pair<int, Handler>> handlers_;
-        int nextId_ = 1;
-    };
+    // Refresh listeners of a merged record; see engine::CallbackList for the rules of a raise.
+    using CallbackList = engine::CallbackList<>;
 
     // Settings, set in the scene. The defaults serve when the service is created without one.
     bool debugMode = false;

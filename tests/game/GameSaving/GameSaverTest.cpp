@@ -422,7 +422,7 @@ TEST_F(GameSaverTest, ResumeFocusGainAndEarlyPauseWriteNothing) {
 TEST_F(GameSaverTest, MergeWritesOnlyWhenItChangedAndAlwaysNotifies) {
     GameSaver* s = StartService();
     int notified = 0;
-    int id = s->OnSavedGameAppended.Add([&] { ++notified; });
+    auto id = s->OnSavedGameAppended.Add([&] { ++notified; });
     s->AppendToCurrentSavedGame(nullptr);
     EXPECT_EQ(notified, 0);
 

@@ -38,7 +38,7 @@ protected:
     void SetUp() override { Calls().clear(); }
     Listener* Make(const char* n) { return world.CreateObject(n)->AddComponent<Listener>(); }
     World world;
-    CallbackList list;
+    ::CallbackList list;
 };
 }  // namespace
 
@@ -120,7 +120,7 @@ TEST_F(CallbackListTest, ARaiseFromInsideARaiseKeepsTheListIntact) {
 
 TEST_F(CallbackListTest, FreeCallbacksAreRemovedByToken) {
     int n = 0;
-    CallbackList::Token t = list.Add([&] { n++; });
+    ::CallbackList::Token t = list.Add([&] { n++; });
     list.Raise();
     list.Remove(t);
     list.Raise();
