@@ -179,8 +179,9 @@ void UISprite::FillSliced(UIGeometry& g) const {
 }
 
 void UISprite::FillFilled(UIGeometry& g) const {
-    float amount = fillAmount_;
-    if (amount <= 0.0f) return;
+    // A scene file sets the field directly: keep it to 0..1 as SetFillAmount does.
+    float amount = Mathf::Clamp01(fillAmount_);
+    if (!(amount > 0.0f)) return;
     Rect r = localRect();
     UV uv = SpriteUV(imageW_, imageH_, data_->rect);
     // Texture coordinates follow the position linearly across the rectangle.

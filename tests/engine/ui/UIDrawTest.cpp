@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "UITestScene.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTarget.h"
@@ -213,4 +214,57 @@ TEST(UIDrawTest, AlphaInheritsDownTheTreeAndOnlyContainersTint) {
     EXPECT_NEAR(At(img, UIScene::Pixel(0, 0)).g, 1.0f, 0.03f)
         << "a dark sprite does not darken what is on it";
     EXPECT_NEAR(At(img, UIScene::Pixel(200, 0)).g, 0.5f, 0.03f) << "a panel's alpha passes down";
+}
+
+namespace {
+float Area(const UIGeometry& g) {
+    float sum = 0.0f;
+    for (size_t i = 0; i + 2 < g.indices.size(); i += 3) {
+        Vector2 a = g.vertices[g.indices[i]].pos, b = g.vertices[g.indices[i + 1]].pos,
+                c = g.vertices[g.indices[i + 2]].pos;
+        sum += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+    }
+    return sum;
+}
+}  // namespace
+
+// The star button's timer: a filled sprite covers its fill amount of itself in every direction. Amounts
+// read from a file are kept to 0..1 like those set in code.
+TEST(UIDrawTest, FilledSpritesCoverTheirFillAmount) {
+    struct Case {
+        int direction;  // UIFillDirection
+        float amount;
+        float covered;
+    } cases[] = {
+        {0, 0.5f, 0.5f},
+        {0, 1.0f, 1.0f},
+        {1, 0.25f, 0.25f},
+        {2, 0.125f, 0.125f},
+        {2, 0.5f, 0.5f},
+        {2, 0.75f, 0.75f},
+        {2, 1.0f, 1.0f},
+        {0, 0.0f, 0.0f},
+        {0, 1.5f, 1.0f},  // out of range in the file
+        {2, 2.5f, 1.0f},
+        {1, -1.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "direction " << c.direction << ", amount " << c.amount);
+        UIScene s;
+        nlohmann::json doc = {{"objects",
+                               {{{"name", "timer"},
+                                 {"components",
+                                  {{{"type", "UISprite"},
+                                    {"width", 100},
+                                    {"height", 100},
+                                    {"spriteType", 2},
+                                    {"fillDirection", c.direction},
+                                    {"fillAmount", c.amount}}}}}}}};
+        std::vector<SceneObject*> roots;
+        ASSERT_TRUE(SceneLoader::Build(s.world, doc, "timer.json", s.world.scenes().activeSceneHandle(),
+                                       &s.rootObject->transform, roots));
+        UISprite* sp = roots.front()->GetComponent<UISprite>();
+        s.Frame();
+        EXPECT_NEAR(Area(sp->geometry()), 10000.0f * c.covered, 1.0f);
+    }
 }
