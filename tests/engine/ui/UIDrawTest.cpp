@@ -244,7 +244,8 @@ TEST(UIDrawTest, FilledSpritesCoverTheirFillAmount) {
         {2, 0.75f, 0.75f},
         {2, 1.0f, 1.0f},
         {0, 0.0f, 0.0f},
-        {0, 1.5f, 1.0f},  // out of range in the file
+        // Out of range in the file.
+        {0, 1.5f, 1.0f},
         {2, 2.5f, 1.0f},
         {1, -1.0f, 0.0f},
     };
