@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UITestScene.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/TweenScale.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIDragDropContainer.h"
@@ -163,6 +164,7 @@ TEST(UITweenerTest, PlaysInRealTimeToItsValueAndResets) {
     int finished = 0;
     tw->onFinished.Add([&](UITweener&) { ++finished; });
     for (int i = 0; i < 15; ++i) s.Frame();
+    s.world.System<Tweens>().Clear();  // the game's clear-all leaves the toolkit's tweeners playing
     float half = bar->transform().LocalScale().x;
     EXPECT_GT(half, 0.5f) << "ease-out is ahead of linear halfway";
     EXPECT_LT(half, 1.0f);
