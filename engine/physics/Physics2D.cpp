@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/physics/Box2DConversions.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Joint2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -23,12 +24,6 @@ Physics2D* g_cachedPhysics = nullptr;
 
 Collider2D* ColliderOf(b2Fixture* f) {
     return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
-}
-b2Vec2 B2(Vector2 v) {
-    return {v.x, v.y};
-}
-Vector2 V2(const b2Vec2& v) {
-    return {v.x, v.y};
 }
 
 // The 2D pose of a transform: its XY position and its heading (the angle of its right axis in XY).
@@ -48,17 +43,6 @@ bool Near(const Collider2D::ShapeFrame& a, const Collider2D::ShapeFrame& b) {
         return std::fabs(u.x - v.x) <= 1e-6f && std::fabs(u.y - v.y) <= 1e-6f;
     };
     return close(a.origin, b.origin) && close(a.ex, b.ex) && close(a.ey, b.ey);
-}
-
-b2BodyType ToB2(RigidbodyType2D t) {
-    switch (t) {
-        case RigidbodyType2D::Kinematic:
-            return b2_kinematicBody;
-        case RigidbodyType2D::Static:
-            return b2_staticBody;
-        default:
-            return b2_dynamicBody;
-    }
 }
 
 uint64_t KeyOf(uint32_t a, uint32_t b) {

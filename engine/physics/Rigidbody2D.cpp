@@ -6,29 +6,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/physics/Box2DConversions.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 
 namespace engine {
-
-namespace {
-b2Vec2 B2(Vector2 v) {
-    return {v.x, v.y};
-}
-Vector2 V2(const b2Vec2& v) {
-    return {v.x, v.y};
-}
-b2BodyType ToB2(RigidbodyType2D t) {
-    switch (t) {
-        case RigidbodyType2D::Kinematic:
-            return b2_kinematicBody;
-        case RigidbodyType2D::Static:
-            return b2_staticBody;
-        default:
-            return b2_dynamicBody;
-    }
-}
-}  // namespace
 
 Rigidbody2D::~Rigidbody2D() {
     if (physics_) physics_->RemoveBody(*this);
