@@ -139,8 +139,7 @@ void GameSaver::EnsureLoaded() {
 void GameSaver::LoadLocalRecord() {
     loaded_ = true;
     if (!PlayerPrefs::HasKey(SaveKey::Autosave_V2)) {
-        if (debugMode)
-            LoggerTovek::Log("GameSaver: no AutosaveV2 key, trying to recover local legacy save data.");
+        LoggerTovek::Log("GameSaver: no AutosaveV2 key, trying to recover local legacy save data.");
         currentSavedGame_ = LegacySavedGameRecovery::Recover(Database(), deleteLocalLegacySaveData);
         // Written at once so that the conversion runs only once.
         if (!WriteLocalCopy()) unsavedChanges_ = std::max(unsavedChanges_, 1);
@@ -154,7 +153,7 @@ void GameSaver::LoadLocalRecord() {
             return;
         }
     }
-    if (debugMode) LoggerTovek::Log("GameSaver: loading local saved game " + text);
+    LoggerTovek::Log("GameSaver: loading local saved game " + text);
     SavedGameReadResult read = SavedGame::FromJson(text);
     if (!read.record) {
         RefuseLocalRecord(text, read.error);

@@ -248,9 +248,10 @@ TEST_F(GameSaverTest, NothingReplacesARefusedRecordUntilItIsKeptAside) {
     EXPECT_EQ(SavedGame::FromJson(LocalTextOnDisk()).record->Highscore, 5);
 }
 
+// These two lines go to the logger whatever the service's own debug switch says.
 TEST_F(GameSaverTest, MissingLocalCopyIsConvertedOnceAndWrittenAtOnce) {
     LogCapture log;
-    GameSaver* saver = StartService([](GameSaver& s) { s.debugMode = true; });
+    GameSaver* saver = StartService();
     EXPECT_TRUE(log.Contains("GameSaver: no AutosaveV2 key, trying to recover local legacy save data."));
     std::optional<SavedGame> stored = SavedGame::FromJson(LocalTextOnDisk()).record;
     ASSERT_TRUE(stored);
@@ -260,8 +261,9 @@ TEST_F(GameSaverTest, MissingLocalCopyIsConvertedOnceAndWrittenAtOnce) {
 
     Restart();
     LogCapture second;
-    StartService([](GameSaver& s) { s.debugMode = true; });
+    StartService();
     EXPECT_FALSE(second.Contains("no AutosaveV2 key"));
+    EXPECT_TRUE(second.Contains("GameSaver: loading local saved game " + stored->ToJson()));
 }
 
 TEST_F(GameSaverTest, OperationsSaveAtOnceOrCountAChange) {
