@@ -216,6 +216,17 @@ std::unique_ptr<Texture> Graphics::MakeSoftTexture(int w, int h) {
     return tex;
 }
 
+std::unique_ptr<Texture> Graphics::AdoptSdlTexture(SDL_Texture* t, int w, int h) {
+    std::unique_ptr<Texture> tex(new Texture());
+    tex->owner_ = token_;
+    tex->texture_ = t;
+    tex->width_ = w;
+    tex->height_ = h;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    tex->blendCache_ = SDL_BLENDMODE_BLEND;
+    return tex;
+}
+
 static bool SizeOk(int w, int h, const char* what) {
     // 16384 is beyond any target we make and keeps w * h * 4 far from overflow.
     if (w > 0 && h > 0 && w <= 16384 && h <= 16384) return true;
@@ -235,13 +246,7 @@ std::unique_ptr<Texture> Graphics::CreateTexture(int w, int h, const uint8_t* rg
         Log::Error(std::string("Graphics: cannot create texture: ") + SDL_GetError());
         return nullptr;
     }
-    std::unique_ptr<Texture> tex(new Texture());
-    tex->owner_ = token_;
-    tex->texture_ = t;
-    tex->width_ = w;
-    tex->height_ = h;
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    tex->blendCache_ = SDL_BLENDMODE_BLEND;
+    auto tex = AdoptSdlTexture(t, w, h);
     tex->SetLinearFilter(true);
     if (rgba) tex->Update(rgba);
     return tex;
@@ -271,13 +276,7 @@ std::unique_ptr<Texture> Graphics::CreateTexture(SDL_Surface* surface) {
         Log::Error(std::string("Graphics: cannot create texture from surface: ") + SDL_GetError());
         return nullptr;
     }
-    std::unique_ptr<Texture> tex(new Texture());
-    tex->owner_ = token_;
-    tex->texture_ = t;
-    tex->width_ = surface->w;
-    tex->height_ = surface->h;
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    tex->blendCache_ = SDL_BLENDMODE_BLEND;
+    auto tex = AdoptSdlTexture(t, surface->w, surface->h);
     tex->SetLinearFilter(true);
     return tex;
 }
@@ -294,14 +293,8 @@ std::unique_ptr<Texture> Graphics::CreateRenderTexture(int w, int h) {
         Log::Error(std::string("Graphics: cannot create render texture: ") + SDL_GetError());
         return nullptr;
     }
-    std::unique_ptr<Texture> tex(new Texture());
-    tex->owner_ = token_;
-    tex->texture_ = t;
-    tex->width_ = w;
-    tex->height_ = h;
+    auto tex = AdoptSdlTexture(t, w, h);
     tex->target_ = true;
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    tex->blendCache_ = SDL_BLENDMODE_BLEND;
     Texture* previous = target_;
     if (SetRenderTarget(tex.get())) {
         Clear(Color::clear());

@@ -139,6 +139,8 @@ private:
     void ApplyClip();
     const SoftSurface& SoftTarget() const { return target_ ? target_->soft_ : output_; }
     std::unique_ptr<Texture> MakeSoftTexture(int width, int height);
+    // Takes ownership of a texture of the window's renderer, alpha blended until told otherwise.
+    std::unique_ptr<Texture> AdoptSdlTexture(SDL_Texture* texture, int width, int height);
 
     SDL_Renderer* renderer_ = nullptr;  // null: software rasterisation into output_
     SoftSurface output_;
