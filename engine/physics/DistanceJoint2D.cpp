@@ -31,19 +31,13 @@ void DistanceJoint2D::SetMaxDistanceOnly(bool m) {
 
 b2Joint* DistanceJoint2D::CreateNative(b2World& world, b2Body* own, b2Body* other) {
     b2DistanceJointDef d;
-    d.bodyA = own;
-    d.bodyB = other;
-    float ax, ay, bx, by;
-    Anchors(own, other, !connectedBody_, ax, ay, bx, by);
-    d.localAnchorA.Set(ax, ay);
-    d.localAnchorB.Set(bx, by);
+    Connect(d, own, other);
     if (autoConfigureDistance_)
         distance_ = b2Distance(own->GetWorldPoint(d.localAnchorA), other->GetWorldPoint(d.localAnchorB));
     float len = std::max(distance_, b2_linearSlop);
     d.length = len;
     d.maxLength = len;
     d.minLength = maxDistanceOnly_ ? std::min(std::max(minDistance_, b2_linearSlop), len) : len;
-    d.collideConnected = enableCollision_;
     return world.CreateJoint(&d);
 }
 

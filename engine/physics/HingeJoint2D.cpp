@@ -54,14 +54,8 @@ float HingeJoint2D::jointAngle() const {
 
 b2Joint* HingeJoint2D::CreateNative(b2World& world, b2Body* own, b2Body* other) {
     b2RevoluteJointDef d;
-    d.bodyA = own;
-    d.bodyB = other;
-    float ax, ay, bx, by;
-    Anchors(own, other, !connectedBody_, ax, ay, bx, by);
-    d.localAnchorA.Set(ax, ay);
-    d.localAnchorB.Set(bx, by);
+    Connect(d, own, other);
     d.referenceAngle = other->GetAngle() - own->GetAngle();
-    d.collideConnected = enableCollision_;
     if (lowerAngle_ > upperAngle_) {
         Log::Warning("HingeJoint2D on '" + name() + "': lower limit above the upper one; swapped");
         std::swap(lowerAngle_, upperAngle_);

@@ -43,6 +43,17 @@ protected:
     b2Joint* native() const { return joint_; }
     // Fills the anchors in both bodies' frames (and stores an auto-configured connected anchor).
     void Anchors(b2Body* own, b2Body* other, bool isGround, float& ax, float& ay, float& bx, float& by);
+    // Fills what every Box2D joint definition shares: the two bodies, the anchors and the collision flag.
+    template <typename Def>
+    void Connect(Def& d, b2Body* own, b2Body* other) {
+        d.bodyA = own;
+        d.bodyB = other;
+        float ax, ay, bx, by;
+        Anchors(own, other, !connectedBody_, ax, ay, bx, by);
+        d.localAnchorA.Set(ax, ay);
+        d.localAnchorB.Set(bx, by);
+        d.collideConnected = enableCollision_;
+    }
 
     Ref<Rigidbody2D> connectedBody_;
     Vector2 anchor_;
