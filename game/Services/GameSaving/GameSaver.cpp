@@ -168,8 +168,9 @@ void GameSaver::LoadLocalRecord() {
         Log::Warning("GameSaver: a value of the local saved game could not be read: " + issue);
     for (const std::string& repair : read.repairs)
         Log::Warning("GameSaver: local saved game corrected: " + repair);
-    // What could not be read would be lost at the next write: the text is kept aside first.
-    if (!read.issues.empty()) {
+    // What could not be read, or was dropped by the corrections (a second piece under one UID may
+    // carry its own use), would be lost at the next write: the text is kept aside first.
+    if (!read.issues.empty() || !read.repairs.empty()) {
         textToKeepAside_ = text;
         asideStem_ = "Autosave_V2.partial";
         KeepTextAside();

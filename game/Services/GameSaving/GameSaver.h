@@ -57,7 +57,7 @@ public:
     // Raised after a cloud record was merged into the current one.
     CallbackList OnSavedGameAppended;
     int UnsavedChanges() const { return unsavedChanges_; }
-    // The file where the stored text of a refused (or only partly readable) local record was kept; empty
+    // The file where the stored text of a refused (or partly readable, or corrected) local record was kept; empty
     // when there was none.
     const std::string& KeptAsidePath() const { return keptAsidePath_; }
 

@@ -215,17 +215,36 @@ TEST_F(GameSaverTest, RefusedRecordIsKeptOnceOverSeveralStarts) {
     EXPECT_EQ(LocalTextOnDisk(), RecordText(140)) << "nothing was saved over it";
 }
 
-TEST_F(GameSaverTest, PartlyReadableRecordIsUsedAndItsTextKept) {
-    const std::string text = R"({"Version":130,"Highscore":"lots","DiscoveredLifeforms":["Heru",7]})";
-    StoreLocalText(text);
-    Restart();
-    LogCapture log;
-    GameSaver* saver = StartService();
-    EXPECT_TRUE(saver->CurrentSavedGame().IsLifeformDiscovered("Heru"));
-    EXPECT_TRUE(log.Contains("Highscore: expected an integer"));
-    std::vector<fs::path> aside = KeptAside("Autosave_V2.partial-");
-    ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(ReadFile(aside[0]), text);
+TEST_F(GameSaverTest, PartlyReadableOrCorrectedRecordIsUsedAndItsTextKept) {
+    struct Case {
+        const char* label;
+        std::string text;
+        const char* logged;
+    };
+    const std::vector<Case> cases = {
+        {"values of the wrong kind", R"({"Version":130,"Highscore":"lots","DiscoveredLifeforms":["Heru",7]})",
+         "Highscore: expected an integer"},
+        {"a second piece under one UID",
+         R"({"Version":130,"DiscoveredLifeforms":["Heru"],"Kohatoras":[{"UID":"a","Type":"Sun_2x2"},)"
+         R"({"UID":"a","Type":"Sun_2x2","UsageType":112090605,"UseDate":5,"UsedBy":"Honumara"}]})",
+         "Kohatoras: dropped a second piece a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        for (auto& p : KeptAside()) fs::remove(p);
+        PlayerPrefs::DeleteAll();
+        StoreLocalText(c.text);
+        Restart();
+        LogCapture log;
+        GameSaver* saver = StartService();
+        EXPECT_TRUE(saver->CurrentSavedGame().IsLifeformDiscovered("Heru"));
+        EXPECT_TRUE(log.Contains(c.logged));
+        std::vector<fs::path> aside = KeptAside("Autosave_V2.partial-");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(ReadFile(aside[0]), c.text);
+        EXPECT_TRUE(saver->SaveScore(1));
+        EXPECT_EQ(ReadFile(aside[0]), c.text) << "still there once the corrected record is stored";
+    }
 }
 
 TEST_F(GameSaverTest, NothingReplacesARefusedRecordUntilItIsKeptAside) {
