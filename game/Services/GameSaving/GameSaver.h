@@ -57,8 +57,8 @@ public:
     // Raised after a cloud record was merged into the current one.
     CallbackList OnSavedGameAppended;
     int UnsavedChanges() const { return unsavedChanges_; }
-    // The file where the stored text of a refused (or partly readable, or corrected) local record was kept; empty
-    // when there was none.
+    // The file where the stored text of a refused (or partly readable, or corrected) local record was
+    // kept; empty when there was none.
     const std::string& KeptAsidePath() const { return keptAsidePath_; }
 
     // Record changes. Each either saves at once or counts one unsaved change; one that changes nothing
