@@ -484,3 +484,19 @@ TEST_F(GameManagerTest, RunStateIsPublishedForTheStateFile) {
     EXPECT_EQ(state["showGameOver"], false);
     EXPECT_EQ(state["minutesPlayed"], 0);
 }
+
+TEST_F(GameManagerTest, DebugLinesFollowThePlayManagersSwitch) {
+    const char* lines[] = {"5 stars were given as a start gift", "UI: Checking safe restart",
+                           "Reseting everything"};
+    for (bool debug : {false, true}) {
+        SCOPED_TRACE(debug ? "debug on" : "debug off");
+        PlayerPrefs::DeleteAll();
+        NewWorld();
+        Ombrel::Instance()->debugMode = debug;
+        LogCapture log;
+        MakeHub();
+        hub->CheckSafeRestart();
+        Frames(1);
+        for (const char* line : lines) EXPECT_EQ(log.Contains(line), debug) << line;
+    }
+}
