@@ -1,0 +1,125 @@
+// Cost of one frame of the game scene as the headless executable runs it: the hub, the hatched jellyfish
+// swimming stroke after stroke through the open-water test area, the follow camera, the lighting core and
+// the backdrop, drawn into the 720 x 1280 offscreen target. A second measure leaves the drawing out, so
+// that the game's own share of the frame shows.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+
+#include "engine/core/Application.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/input/GestureRecognizer.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/RenderSystem.h"
+#include "game/InGame/GameManager.h"
+#include "game/InGame/Player/Jelly.h"
+
+using namespace engine;
+
+static std::atomic<long long> g_allocations{0};
+void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kWidth = 720;
+constexpr int kHeight = 1280;
+
+struct GameScene {
+    std::filesystem::path data;
+    World world;
+    RenderSystem& rs = world.System<RenderSystem>();
+    Jelly* jelly = nullptr;
+    int frame = 0;
+
+    explicit GameScene(bool draw) {
+        data = std::filesystem::temp_directory_path() / ("deeplume-bench-frame-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(data);
+        PlayerPrefs::Open(data.string());
+        Application::SetPersistentDataPath(data.string());
+        Application::SetHeadless(true);
+        Random::InitState(7);
+        Screen::SetSize(kWidth, kHeight);
+        if (draw) {
+            rs.CreateOffscreenTarget(kWidth, kHeight);
+            rs.autoPresent = false;
+        }
+        world.System<Input>().SetScreenSize(kWidth, kHeight);
+        world.scenes().LoadScene("Survival_Legacy");
+        for (int i = 0; i < 5; ++i) world.Step(kFrame);
+        if (GameManager* hub = GameManager::Instance()) jelly = hub->PlayerScript.Get();
+        if (jelly) jelly->lightDoesNotDeplete = true;  // the jellyfish swims for as long as the measure runs
+        Stroke();
+        for (int i = 0; i < 60; ++i) Step();
+    }
+    ~GameScene() {
+        PlayerPrefs::Close();
+        std::error_code ec;
+        std::filesystem::remove_all(data, ec);
+    }
+    // A stroke every 0.8 s round a square above the egg, back at its corner after each lap: the trail,
+    // the ribbons and the camera keep working, and the jellyfish never wanders into a hazard.
+    void Stroke() {
+        static const Vector2 turns[] = {{0, 300}, {300, 0}, {0, -300}, {-300, 0}};
+        if (!jelly) return;
+        int turn = (frame / 48) % 4;
+        if (turn == 0 && jelly->thisRigidbody) {
+            jelly->thisRigidbody->SetPosition({0.0f, 2.5f});
+            jelly->thisRigidbody->SetRotation(0.0f);
+        }
+        SwipeGesture g;
+        g.vector = turns[turn];
+        jelly->OnSwipeEnd(g);
+    }
+    void Step() {
+        if (++frame % 48 == 0) Stroke();
+        world.Step(kFrame);
+        if (Graphics* g = rs.graphics()) g->Flush();
+    }
+};
+
+void Report(benchmark::State& state, long long allocations) {
+    state.counters["allocs/frame"] =
+        static_cast<double>(allocations) / static_cast<double>(std::max<long long>(1, state.iterations()));
+}
+
+}  // namespace
+
+static void BM_GameFrame(benchmark::State& state) {
+    GameScene scene(true);
+    if (!scene.jelly) state.SkipWithError("the game scene has no player");
+    long long start = g_allocations.load();
+    for (auto _ : state) scene.Step();
+    Report(state, g_allocations.load() - start);
+    if (scene.jelly && scene.jelly->isDead) state.SkipWithError("the jellyfish died during the measure");
+    state.counters["triangles"] = scene.rs.triangles();
+    state.counters["drawn"] = scene.rs.drawnRenderers();
+}
+BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond);
+
+static void BM_GameFrameWithoutDrawing(benchmark::State& state) {
+    GameScene scene(false);
+    if (!scene.jelly) state.SkipWithError("the game scene has no player");
+    long long start = g_allocations.load();
+    for (auto _ : state) scene.Step();
+    Report(state, g_allocations.load() - start);
+    if (scene.jelly && scene.jelly->isDead) state.SkipWithError("the jellyfish died during the measure");
+}
+BENCHMARK(BM_GameFrameWithoutDrawing)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
