@@ -55,7 +55,9 @@ TEST_F(SingletonTest, TwoInSceneLogsAnErrorPerLookupAndServesTheFirst) {
     LogCapture log;
     EXPECT_EQ(Service::Instance(), first);
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
-    EXPECT_TRUE(log.Contains("there should never be more than 1 singleton!"));
+    EXPECT_TRUE(log.Contains(
+        "[Singleton] Something went really wrong  - there should never be more than 1 singleton! "
+        "Reopenning the scene might fix it."));
 }
 
 TEST_F(SingletonTest, CreatesOneNamedAfterTheTypeKeptAcrossLoads) {
