@@ -223,10 +223,6 @@ void Jelly::OnDisable() {
     Unsubscribe();
 }
 
-void Jelly::OnDestroy() {
-    engine::StateSnapshot::Unregister("Player");
-}
-
 void Jelly::Subscribe() {
     if (!usingTouch) return;
     Unsubscribe();  // a disable skipped while pausing leaves the old subscriptions in place

@@ -199,7 +199,6 @@ public:
     void FixedUpdate() override;
     void LateUpdate() override;
     void OnDisable() override;
-    void OnDestroy() override;
     void OnCollisionEnter2D(const engine::Collision2D& collision) override;
     void OnCollisionExit2D(const engine::Collision2D& collision) override;
     void OnTriggerEnter2D(engine::Collider2D& other) override;
