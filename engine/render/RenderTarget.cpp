@@ -20,6 +20,14 @@ std::unique_ptr<RenderTarget> RenderTarget::CreateWindow(const WindowOptions& o)
         Log::Error(std::string("RenderTarget: cannot start video: ") + SDL_GetError());
         return nullptr;
     }
+    // Without a display SDL falls back to drivers that show nothing: a window there is never seen, and a
+    // game waiting for a player who cannot see it would run for ever.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+        Log::Error(std::string("RenderTarget: no display is available (video driver '") + driver + "')");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
     std::unique_ptr<RenderTarget> t(new RenderTarget());
     t->ownsVideo_ = true;
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (o.resizable ? SDL_WINDOW_RESIZABLE : 0);
