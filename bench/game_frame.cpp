@@ -31,8 +31,12 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -48,7 +52,8 @@ struct GameScene {
     int frame = 0;
 
     explicit GameScene(bool draw) {
-        data = std::filesystem::temp_directory_path() / ("deeplume-bench-frame-" + std::to_string(::getpid()));
+        data =
+            std::filesystem::temp_directory_path() / ("deeplume-bench-frame-" + std::to_string(::getpid()));
         std::filesystem::create_directories(data);
         PlayerPrefs::Open(data.string());
         Application::SetPersistentDataPath(data.string());

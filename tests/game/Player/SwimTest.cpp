@@ -3,7 +3,9 @@
 #include "PlayerFixture.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/Events/Core/EventUnloadChunks.h"
 #include "game/Services/Data/Jellyfish.h"
+#include "tovek/Events/EventManager.h"
 
 using namespace engine;
 using playertest::PlayerTest;
@@ -90,6 +92,12 @@ TEST_F(PlayerTest, FirstSwipeHatchesStraightUpAndRaisesNewGameOncePerRun) {
     Seconds(0.6f);
     Swipe(300, 0);
     EXPECT_EQ(newGames, 1) << "a stroke is no new game";
+
+    // The chunks going away take the broken shell with them.
+    Tovek::Events::EventManager::Raise(Deeplume::WorldGeneration::EventUnloadChunks());
+    EXPECT_FALSE(egg->intactEgg->activeSelf());
+    EXPECT_FALSE(egg->brokenEgg->activeSelf());
+    EXPECT_FALSE(egg->breakParticleEffect->activeSelf());
 
     // The hub's full reset puts the jellyfish back in its egg; the next swipe hatches it again once the
     // controls unlock.
