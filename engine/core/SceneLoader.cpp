@@ -80,7 +80,10 @@ public:
                 }
             }
         } else {
-            obj = world_.CreateObject(j.value("name", std::string("GameObject")), parent, scene_);
+            // A name of the wrong kind is reported by ApplyObjectHeader; value() would throw on it.
+            auto n = j.find("name");
+            obj = world_.CreateObject(n != j.end() && n->is_string() ? n->get<std::string>() : "GameObject",
+                                      parent, scene_);
             created_.push_back(obj);
         }
         e.where = "object '" + obj->name + "'";

@@ -120,6 +120,7 @@ TEST_F(ScenesTest, BadContentIsRefusedWithFileAndFieldNamed) {
         {R"({"objects":[{"name":"x","components":[{"type":"Recorder"}],"children":[{"template":"Missing"}]}]})",
          "Missing"},
         {R"({"objects":[{"layer":40}]})", "layer"},
+        {R"({"objects":[{"name":null}]})", "name must be a string"},
         {R"({"objects":[{"id":1,"name":"x","components":[{"type":"Recorder","target":{"ref":9}}]},{"id":2}]})",
          "object 'x': component 'Recorder', field 'target': dangling reference to id 9"},
         {R"([1,2,3])", "objects"},
