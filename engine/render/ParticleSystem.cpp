@@ -127,6 +127,19 @@ void ParticleSystem::Update() {
     Simulate(unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
 }
 
+int ParticleSystem::TakeWholeParticles() {
+    // A rate from a file may ask for more than an int holds; no more than the system has room for is
+    // emitted, and the carry keeps only the fraction.
+    if (!(emitCarry_ >= 1.0f)) {
+        if (!std::isfinite(emitCarry_)) emitCarry_ = 0.0f;
+        return 0;
+    }
+    float whole = std::floor(emitCarry_);
+    emitCarry_ = std::isfinite(whole) ? emitCarry_ - whole : 0.0f;
+    int room = std::max(0, maxParticles - particleCount());
+    return whole >= static_cast<float>(room) ? room : static_cast<int>(whole);
+}
+
 void ParticleSystem::Simulate(float dt) {
     if (dt <= 0.0f) return;
     if (playing_) {
@@ -136,16 +149,12 @@ void ParticleSystem::Simulate(float dt) {
             float inside = dt - (time_ - duration);
             if (emissionEnabled && inside > 0) {
                 emitCarry_ += rateOverTime * inside;
-                int n = static_cast<int>(emitCarry_);
-                emitCarry_ -= n;
-                Emit(n);
+                Emit(TakeWholeParticles());
             }
             playing_ = false;
         } else if (emissionEnabled && rateOverTime > 0.0f) {
             emitCarry_ += rateOverTime * dt;
-            int n = static_cast<int>(emitCarry_);
-            emitCarry_ -= n;
-            Emit(n);
+            Emit(TakeWholeParticles());
         }
     }
     Vector2 gravity{0.0f, -9.81f * gravityModifier};

@@ -73,6 +73,8 @@ public:
 
 private:
     void EmitOne();
+    // Takes the whole particles out of the emission carry, at most as many as there is room for.
+    int TakeWholeParticles();
     std::vector<Particle> particles_;
     LocalMesh mesh_;
     float time_ = 0.0f;

@@ -74,6 +74,20 @@ TEST_F(Particles, NonLoopingSystemEmitsForItsDurationAndCapsCount) {
     EXPECT_EQ(ps->particleCount(), 5);
 }
 
+TEST_F(Particles, AnyRateFillsTheSystemUpToItsCap) {
+    ps->maxParticles = 50;
+    for (bool looping : {true, false}) {
+        SCOPED_TRACE(looping ? "looping" : "once");
+        ps->Stop(true);
+        ps->looping = looping;
+        ps->duration = 0.01f;
+        ps->rateOverTime = 1e12f;  // more per frame than an int holds
+        ps->Play();
+        ps->Simulate(0.02f);
+        EXPECT_EQ(ps->particleCount(), 50);
+    }
+}
+
 TEST_F(Particles, WorldSpaceParticlesStayBehindAMovingEmitter) {
     ps->simulationSpace = ParticleSimulationSpace::World;
     ps->startSpeed = {0.0f, 0.0f};
