@@ -22,9 +22,11 @@ SceneObject* ResolveFileRef(const nlohmann::json& j, FieldContext& ctx, std::str
 Component* FindComponentByTypeIndex(SceneObject* o, const std::type_info& type) {
     for (auto& c : o->Components())
         if (typeid(*c) == type) return c.get();
-    // Fall back to the first component; the caller's dynamic_cast decides (base-class fields).
-    for (auto& c : o->Components()) return c.get();
     return nullptr;
+}
+
+Component* ComponentAt(SceneObject* o, size_t index) {
+    return index < o->Components().size() ? o->Components()[index].get() : nullptr;
 }
 
 namespace {

@@ -30,7 +30,16 @@ struct AssetRef {
 
 bool TemplateExists(const std::string& name);
 SceneObject* ResolveFileRef(const nlohmann::json& j, FieldContext& ctx, std::string& err);
+// The first component of `o` that is a T (exactly or through a base class); the exact type wins.
 Component* FindComponentByTypeIndex(SceneObject* o, const std::type_info& type);
+Component* ComponentAt(SceneObject* o, size_t index);
+template <typename T>
+T* FindComponentOfType(SceneObject* o) {
+    if (T* exact = dynamic_cast<T*>(FindComponentByTypeIndex(o, typeid(T)))) return exact;
+    for (size_t i = 0; Component* c = ComponentAt(o, i); ++i)
+        if (T* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+}
 
 template <typename T, typename = void>
 struct FieldCodec;
@@ -187,8 +196,7 @@ struct FieldCodec<Ref<T>> {
             if constexpr (std::is_same_v<T, SceneObject>) {
                 *target = Ref<T>(o);
             } else {
-                Component* c = FindComponentByTypeIndex(o, typeid(T));
-                T* t = dynamic_cast<T*>(c);
+                T* t = FindComponentOfType<T>(o);
                 if (!t) return "referenced object has no component of the field's type";
                 *target = Ref<T>(t);
             }

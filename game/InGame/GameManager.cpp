@@ -1,5 +1,7 @@
 #include "game/InGame/GameManager.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
@@ -218,7 +220,8 @@ void GameManager::ReportSurvivorAchievements() {
 
 void GameManager::GiveStars(int amount) {
     if (amount <= 0) return;
-    amount *= 2;
+    // Past the cap a larger grant changes nothing, so cap it before doubling rather than overflow.
+    amount = std::min(amount, kMaxStars) * 2;
     int balance = Wallet::Stars();
     if (balance > kMaxStars - 1) return;
     if (balance + amount > kMaxStars) amount = kMaxStars - balance;

@@ -227,6 +227,7 @@ TEST_F(GameManagerTest, GiveStarsDoublesAndCapsAt999) {
         {100, 0, 100, false},  {100, -3, 100, false}, {100, 3, 106, true}, {995, 3, 999, true},
         {997, 1, 999, true},   {998, 1, 999, true},   {998, 5, 999, true}, {999, 1, 999, false},
         {999, 40, 999, false}, {0, 499, 998, true},   {0, 500, 999, true},
+        {10, 2000000000, 999, true},  // a huge grant caps instead of overflowing when doubled
     };
     for (const Case& c : cases) {
         SetStars(c.balance);
