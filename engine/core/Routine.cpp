@@ -34,7 +34,8 @@ bool Routine::Awaiter::await_suspend(Handle parent) {
     RoutineState* ps = StateOf(parent);
     if (!ps || !ps->owner) {
         child.destroy();
-        return false;
+        // A stopped routine goes no further: it stays suspended until the scheduler drops it.
+        return ps != nullptr;
     }
     Component& owner = *ps->owner;
     return owner.world().routines().StartChild(owner, std::exchange(child, {}), ps);
@@ -98,7 +99,9 @@ bool RoutineScheduler::StartChild(Component& owner, Routine::Handle child, Routi
     Resume(r);
     if (r->finished || r->stopped) {
         r->parent = nullptr;
-        return false;
+        // The child may have stopped its parent too (by deactivating their object): then it waits no more
+        // and is dropped rather than resumed.
+        return parent->stopped;
     }
     parent->wait = WaitKind::Child;
     parent->child = r;

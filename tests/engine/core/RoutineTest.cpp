@@ -33,6 +33,20 @@ public:
         co_await RealSeconds(s);
         log.push_back("real");
     }
+    // Deactivating the own object stops the routine; it must not run on past a nested routine.
+    Routine LeavesThenNests() {
+        gameObject().SetActive(false);
+        co_await Frames(1);
+        log.push_back("after-nested");
+    }
+    Routine Leaves() {
+        gameObject().SetActive(false);
+        co_return;
+    }
+    Routine NestsALeaver() {
+        co_await Leaves();
+        log.push_back("after-leaver");
+    }
     Routine Named() {
         while (true) co_await NextFrame();
     }
@@ -95,6 +109,16 @@ TEST_F(RoutineTest, DeactivationStopsEveryRoutineOfTheObject) {
     obj->SetActive(true);
     Frames(3);
     EXPECT_EQ(r->log.size(), 2u) << "stopped routines never resume";
+    EXPECT_EQ(world.routines().Count(), 0u);
+}
+
+TEST_F(RoutineTest, AStoppedRoutineGoesNoFurtherThanItsNestedWait) {
+    r->StartRoutine(r->LeavesThenNests());
+    obj->SetActive(true);
+    r->StartRoutine(r->NestsALeaver());
+    obj->SetActive(true);
+    Frames(3);
+    EXPECT_TRUE(r->log.empty()) << r->log.front();
     EXPECT_EQ(world.routines().Count(), 0u);
 }
 
