@@ -2,7 +2,11 @@
 // and 1,000 particles under the follow camera's perspective, lit by the point light and the ambient colour.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
@@ -15,7 +19,27 @@
 
 using namespace engine;
 
+// Counts heap allocations so that the drawing can be shown to make none in steady state.
+static std::atomic<long long> g_allocations{0};
+void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
 namespace {
+// Reports allocations per iteration of the measured loop.
+struct AllocationCounter {
+    benchmark::State& state;
+    long long start = g_allocations.load();
+    ~AllocationCounter() {
+        state.counters["allocs/iter"] = static_cast<double>(g_allocations.load() - start) /
+                                        static_cast<double>(std::max<long long>(1, state.iterations()));
+    }
+};
+
 struct BusyScene {
     World world;
     RenderSystem& rs = world.System<RenderSystem>();
@@ -81,9 +105,12 @@ struct BusyScene {
 // One whole frame: lifecycle, particle simulation and the world's drawing into the offscreen target.
 static void BM_BusyFrame(benchmark::State& state) {
     BusyScene scene;
-    for (auto _ : state) {
-        scene.world.Step(1.0f / 60.0f);
-        scene.rs.graphics()->Flush();
+    {
+        AllocationCounter count{state};
+        for (auto _ : state) {
+            scene.world.Step(1.0f / 60.0f);
+            scene.rs.graphics()->Flush();
+        }
     }
     state.counters["triangles"] = scene.rs.triangles();
     state.counters["drawn"] = scene.rs.drawnRenderers();
@@ -96,9 +123,12 @@ static void BM_DrawOnly(benchmark::State& state) {
     BusyScene scene;
     scene.rs.edgeSmoothing = state.range(0) != 0;
     Graphics& g = *scene.rs.graphics();
-    for (auto _ : state) {
-        scene.rs.DrawFrame(g);
-        g.Flush();
+    {
+        AllocationCounter count{state};
+        for (auto _ : state) {
+            scene.rs.DrawFrame(g);
+            g.Flush();
+        }
     }
     state.counters["triangles"] = scene.rs.triangles();
     state.counters["drawCalls"] = scene.rs.drawCalls();

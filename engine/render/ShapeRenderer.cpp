@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -308,9 +307,22 @@ void ShapeRenderer::BuildPolygon(const std::vector<Vector2>& in) {
 void ShapeRenderer::Subdivide(size_t firstIndex, float maxEdge) {
     // Longest-edge bisection, sharing each midpoint between the triangles that split the same edge.
     // Edges split on one side only leave T-junctions along straight lines, which cannot open visible gaps.
-    std::vector<int> todo(mesh_.indices.begin() + firstIndex, mesh_.indices.end());
+    std::vector<int>& todo = todo_;
+    todo.assign(mesh_.indices.begin() + firstIndex, mesh_.indices.end());
     mesh_.indices.resize(firstIndex);
-    std::unordered_map<uint64_t, int> mids;
+    constexpr uint64_t kEmpty = ~uint64_t(0);
+    // A power of two at least twice the outline's triangles; it doubles when half full.
+    size_t cap = 64;
+    while (cap < todo.size()) cap *= 2;
+    if (mids_.size() < cap) mids_.resize(cap);
+    std::fill(mids_.begin(), mids_.end(), std::pair<uint64_t, int>{kEmpty, -1});
+    size_t used = 0;
+    auto slot = [&](uint64_t key) -> std::pair<uint64_t, int>& {
+        size_t mask = mids_.size() - 1;
+        size_t i = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+        while (mids_[i].first != kEmpty && mids_[i].first != key) i = (i + 1) & mask;
+        return mids_[i];
+    };
     float max2 = maxEdge * maxEdge;
     size_t budget = 20000;  // triangles: a huge wall stays drawable, only more coarsely lit
     while (!todo.empty()) {
@@ -337,13 +349,22 @@ void ShapeRenderer::Subdivide(size_t firstIndex, float maxEdge) {
         }
         uint64_t key =
             a < b ? (uint64_t(uint32_t(a)) << 32) | uint32_t(b) : (uint64_t(uint32_t(b)) << 32) | uint32_t(a);
-        auto it = mids.find(key);
+        std::pair<uint64_t, int>* e = &slot(key);
         int m;
-        if (it != mids.end()) {
-            m = it->second;
+        if (e->first == key) {
+            m = e->second;
         } else {
             m = mesh_.Add((mesh_.vertices[a].p + mesh_.vertices[b].p) * 0.5f, mesh_.vertices[a].c);
-            mids.emplace(key, m);
+            if (2 * (used + 1) > mids_.size()) {
+                // Rehash into a table twice the size; it keeps that size for the next rebuild.
+                std::vector<std::pair<uint64_t, int>> old(mids_.size() * 2, {kEmpty, -1});
+                old.swap(mids_);
+                for (const auto& o : old)
+                    if (o.first != kEmpty) slot(o.first) = o;
+                e = &slot(key);
+            }
+            *e = {key, m};
+            ++used;
         }
         todo.insert(todo.end(), {a, m, c, m, b, c});
     }

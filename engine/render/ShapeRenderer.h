@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Vector2.h"
@@ -77,6 +79,10 @@ private:
     std::vector<Vector2> scratch_;
     std::vector<int> scratchIdx_;
     std::vector<Vector2> builtNormals_;
+    // Subdivision work kept between rebuilds: the triangles still to split, and the edge midpoints as an
+    // open-addressed table (edge key, midpoint vertex) so that a rebuild every frame allocates nothing.
+    std::vector<int> todo_;
+    std::vector<std::pair<uint64_t, int>> mids_;
 };
 
 }  // namespace engine
