@@ -101,9 +101,13 @@ ShapeRenderer::Params ShapeRenderer::Current(int n) const {
             lit && blendMode != BlendMode::Additive};
 }
 
-void ShapeRenderer::BuildMesh(int n, float time) {
+int ShapeRenderer::SegmentCount(int n) const {
     if (n <= 0) n = segments > 0 ? segments : 32;
-    n = std::clamp(n, 3, 512);
+    return std::clamp(n, 3, 512);
+}
+
+void ShapeRenderer::BuildMesh(int n, float time) {
+    n = SegmentCount(n);
     built_ = Current(n);
     builtTime_ = time;
     hasMesh_ = true;
@@ -386,7 +390,8 @@ void ShapeRenderer::Draw(RenderContext& ctx) {
         n = static_cast<int>(std::ceil(std::clamp(ideal, 12.0f, 96.0f) / 4.0f)) * 4;
     }
     float time = shape == ShapeType::Blob && wobble != 0.0f ? Time::time() : 0.0f;
-    if (!hasMesh_ || !(Current(n) == built_) || time != builtTime_ ||
+    // Compared as BuildMesh records it, or an outline without curves would be rebuilt every frame.
+    if (!hasMesh_ || !(Current(SegmentCount(n)) == built_) || time != builtTime_ ||
         (shape == ShapeType::Polygon && points != builtPoints_))
         BuildMesh(n, time);
     EmitMesh(ctx, mesh_, M);

@@ -67,6 +67,8 @@ private:
         bool operator==(const Params&) const = default;
     };
     Params Current(int segmentCount) const;
+    // The outline segment count BuildMesh uses for a requested count (0: `segments`, else 32).
+    int SegmentCount(int requested) const;
     void BuildRadial(int n, float time);
     void BuildPolygon(const std::vector<Vector2>& outline);
     void Subdivide(size_t firstIndex, float maxEdge);
