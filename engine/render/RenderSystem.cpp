@@ -212,11 +212,19 @@ void RenderSystem::RenderCamera(Camera& cam, Graphics& g, bool transparent) {
 void RenderSystem::DrawFrame(Graphics& g, bool transparent, bool overlay) {
     drawnRenderers_ = triangles_ = drawCalls_ = 0;
     cameraOrder_ = cameras_;
-    std::stable_sort(cameraOrder_.begin(), cameraOrder_.end(), [](const Camera* a, const Camera* b) {
+    auto before = [](const Camera* a, const Camera* b) {
         if ((a->targetTexture != nullptr) != (b->targetTexture != nullptr))
             return a->targetTexture != nullptr;
         return a->depth < b->depth;
-    });
+    };
+    // A stable insertion sort: there are only a few cameras, and std::stable_sort takes a heap buffer
+    // every frame.
+    for (size_t i = 1; i < cameraOrder_.size(); ++i) {
+        Camera* c = cameraOrder_[i];
+        size_t j = i;
+        for (; j > 0 && before(c, cameraOrder_[j - 1]); --j) cameraOrder_[j] = cameraOrder_[j - 1];
+        cameraOrder_[j] = c;
+    }
     bool cleared = false;
     for (Camera* c : cameraOrder_) {
         if (!c->isActiveAndEnabled()) continue;
