@@ -105,6 +105,9 @@ struct BusyScene {
 // One whole frame: lifecycle, particle simulation and the world's drawing into the offscreen target.
 static void BM_BusyFrame(benchmark::State& state) {
     BusyScene scene;
+    // One frame first, so that the count shows the steady state rather than the buffers' first growth.
+    scene.world.Step(1.0f / 60.0f);
+    scene.rs.graphics()->Flush();
     {
         AllocationCounter count{state};
         for (auto _ : state) {
@@ -123,6 +126,8 @@ static void BM_DrawOnly(benchmark::State& state) {
     BusyScene scene;
     scene.rs.edgeSmoothing = state.range(0) != 0;
     Graphics& g = *scene.rs.graphics();
+    scene.rs.DrawFrame(g);
+    g.Flush();
     {
         AllocationCounter count{state};
         for (auto _ : state) {
