@@ -100,9 +100,15 @@ bool GameApp::SetUpRendering() {
         platform_->target = render.CreateOffscreenTarget(kDefaultWidth, kDefaultHeight);
     } else {
         engine::RenderTarget::WindowOptions w;
-        // Half the phone's pixel size fits a desktop screen; the game scales to whatever the window is.
-        w.width = kDefaultWidth / 2;
-        w.height = kDefaultHeight / 2;
+        // The phone's portrait size, shrunk to fit the desktop when it is smaller; the game scales to
+        // whatever the window becomes.
+        w.width = kDefaultWidth;
+        w.height = kDefaultHeight;
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.h * 9 / 10 < w.height) {
+            w.height = usable.h * 9 / 10;
+            w.width = w.height * kDefaultWidth / kDefaultHeight;
+        }
         platform_->target = render.CreateWindowTarget(w);
         if (!platform_->target) {
             std::fprintf(stderr, "deeplume: cannot open a window.\nRun with --headless to play without one.\n");
@@ -151,7 +157,13 @@ void GameApp::Loop() {
             engine::Screen::SetSize(platform_->target->width(), platform_->target->height());
             world_->System<engine::Input>().SetScreenSize(platform_->target->width(), platform_->target->height());
         }
-        world_->Step(dt);
+        if (world_->applicationPaused()) {
+            // In the background the game runs no frames, as on a phone.
+            world_->IdleStep(dt);
+            if (!opt_.headless) SDL_Delay(16);
+        } else {
+            world_->Step(dt);
+        }
         ++frame;
     }
 }

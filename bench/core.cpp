@@ -1,43 +1,14 @@
 // Per-frame costs of the scene model: Update dispatch, routine resumption and messages by name.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 
+#include "AllocationCounter.h"
+
 using namespace engine;
 
-// Counts heap allocations so that the per-frame paths can be shown to make none in steady state.
-static std::atomic<long long> g_allocations{0};
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-// The replaced pair is malloc and free; GCC sees free() after an inlined operator new and warns wrongly.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
-
 namespace {
-// Reports allocations per iteration of the measured loop.
-struct AllocationCounter {
-    benchmark::State& state;
-    long long start = g_allocations.load();
-    ~AllocationCounter() {
-        state.counters["allocs/iter"] =
-            static_cast<double>(g_allocations.load() - start) / static_cast<double>(std::max<long long>(1, state.iterations()));
-    }
-};
 class Spinner : public Component {
 public:
     float angle = 0.0f;

@@ -6,10 +6,7 @@
 
 #include <unistd.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 
 #include "engine/core/Application.h"
@@ -23,20 +20,10 @@
 #include "game/InGame/GameManager.h"
 #include "game/InGame/Player/Jelly.h"
 
+#include "AllocationCounter.h"
+
 using namespace engine;
 
-static std::atomic<long long> g_allocations{0};
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 

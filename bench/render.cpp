@@ -3,10 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
@@ -17,28 +14,12 @@
 #include "engine/render/Shader.h"
 #include "engine/render/ShapeRenderer.h"
 
+#include "AllocationCounter.h"
+
 using namespace engine;
 
-// Counts heap allocations so that the drawing can be shown to make none in steady state.
-static std::atomic<long long> g_allocations{0};
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
-// Reports allocations per iteration of the measured loop.
-struct AllocationCounter {
-    benchmark::State& state;
-    long long start = g_allocations.load();
-    ~AllocationCounter() {
-        state.counters["allocs/iter"] = static_cast<double>(g_allocations.load() - start) /
-                                        static_cast<double>(std::max<long long>(1, state.iterations()));
-    }
-};
 
 struct BusyScene {
     World world;

@@ -466,6 +466,11 @@ void World::Step(float unscaledDelta) {
     ForEachSystem([](WorldSystem& s) { s.EndOfFrame(); });
 }
 
+void World::IdleStep(float unscaledDelta) {
+    time.realtime += unscaledDelta;
+    ForEachSystem([](WorldSystem& s) { s.EarlyUpdate(); });
+}
+
 void World::SetApplicationPaused(bool paused) {
     if (paused_ == paused) return;
     paused_ = paused;

@@ -68,6 +68,9 @@ public:
 
     // One frame of `unscaledDelta` seconds (the headless runner passes 1/60).
     void Step(float unscaledDelta);
+    // While the application is in the background no frame runs: only real time passes and the systems'
+    // early phase reads input (so that a scripted "resume" arrives).
+    void IdleStep(float unscaledDelta);
     TimeState time;
 
     Scenes& scenes() { return *scenes_; }
