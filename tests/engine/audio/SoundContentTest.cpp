@@ -18,7 +18,7 @@ namespace {
 
 struct Wav {
     bool ok = false;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     std::vector<int16_t> samples;
 };
 
@@ -26,7 +26,7 @@ Wav Load(const std::string& path) {
     Wav w;
     Uint8* data = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV(path.c_str(), &w.spec, &data, &bytes)) return w;
+    if (!SDL_LoadWAV(path.c_str(), &w.format, &data, &bytes)) return w;
     w.samples.resize(bytes / 2);
     std::memcpy(w.samples.data(), data, w.samples.size() * 2);
     SDL_FreeWAV(data);
@@ -92,9 +92,9 @@ TEST_F(SoundContentTest, FilesAreMono16BitNeverClipAndAreNotSilent) {
         for (const SoundPart& part : item.parts) {
             Wav w = Load(std::string(DEEPLUME_SOUND_DIR) + "/" + part.file);
             ASSERT_TRUE(w.ok) << part.file << ": " << SDL_GetError();
-            EXPECT_EQ(w.spec.format, AUDIO_S16LSB) << part.file;
-            EXPECT_EQ(w.spec.channels, 1) << part.file;
-            EXPECT_EQ(w.spec.freq, 44100) << part.file;
+            EXPECT_EQ(w.format.format, AUDIO_S16LSB) << part.file;
+            EXPECT_EQ(w.format.channels, 1) << part.file;
+            EXPECT_EQ(w.format.freq, 44100) << part.file;
             EXPECT_NEAR(static_cast<float>(w.samples.size()) / 44100.0f, part.duration, 1e-3f) << part.file;
             int peak = 0;
             for (int16_t s : w.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
