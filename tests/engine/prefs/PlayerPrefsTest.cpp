@@ -15,6 +15,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "tests/support/KillDuringSaves.h"
 
 namespace fs = std::filesystem;
 using engine::PlayerPrefs;
@@ -267,14 +268,7 @@ TEST_F(PlayerPrefsTest, KillDuringSavesLeavesACompleteState) {
     int previous = 0;
     int killedWhileRunning = 0;
     for (int round = 0; round < 40; ++round) {
-        int progress[2];
-        ASSERT_EQ(pipe(progress), 0);
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            close(progress[0]);
-            fcntl(progress[1], F_SETFL, O_NONBLOCK);
-            engine::Log::SetQuiet(true);
+        ASSERT_TRUE(KillDuringSaves(rng, [&](const std::function<void()>& saved) {
             if (!PlayerPrefs::Open(dir.string())) _exit(2);
             int c = PlayerPrefs::GetInt("counter");
             for (;;) {
@@ -284,25 +278,9 @@ TEST_F(PlayerPrefsTest, KillDuringSavesLeavesACompleteState) {
                 PlayerPrefs::SetFloat("half", c * 0.5f);
                 PlayerPrefs::SetBool("odd", (c & 1) != 0);
                 if (!PlayerPrefs::Save()) _exit(3);
-                const char saved = 1;
-                if (write(progress[1], &saved, 1) < 0) {
-                }  // the parent only needs the first few
+                saved();
             }
-        }
-        // Wait for a few completed saves, then kill at a random moment of the saves that follow.
-        close(progress[1]);
-        for (int need = std::uniform_int_distribution<int>(1, 3)(rng); need > 0;) {
-            char buf[8];
-            ssize_t n = read(progress[0], buf, std::min<ssize_t>(need, sizeof buf));
-            ASSERT_GT(n, 0) << "the child stopped before saving";
-            need -= static_cast<int>(n);
-        }
-        usleep(std::uniform_int_distribution<int>(0, 20000)(rng));
-        kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        close(progress[0]);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself with " << WEXITSTATUS(status);
+        }));
         ++killedWhileRunning;
 
         engine::LogCapture log;

@@ -17,6 +17,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/Services/GameSaving/GameSaver.h"
 #include "tovek/Debugging/LoggerTovek.h"
+#include "tests/support/KillDuringSaves.h"
 
 namespace Deeplume::Services::GameSaving {
 inline void PrintTo(const SavedGame& g, std::ostream* os) {
@@ -507,14 +508,7 @@ TEST(GameSaverKill, StoredRecordAlwaysReadsBack) {
     std::mt19937 rng(99);
     int previous = 0;
     for (int round = 0; round < 30; ++round) {
-        int progress[2];
-        ASSERT_EQ(pipe(progress), 0);
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            close(progress[0]);
-            fcntl(progress[1], F_SETFL, O_NONBLOCK);
-            engine::Log::SetQuiet(true);
+        ASSERT_TRUE(KillDuringSaves(rng, [&](const std::function<void()>& saved) {
             if (!PlayerPrefs::Open(dir)) _exit(2);
             engine::World w;
             GameSaver* s = w.CreateObject("GameSaver")->AddComponent<GameSaver>();
@@ -526,25 +520,9 @@ TEST(GameSaverKill, StoredRecordAlwaysReadsBack) {
                 s->SaveNewKohatoraWithUsage("Sun_2x2", 112090605, "L" + std::to_string(i));
                 if (!s->SaveScore(i)) _exit(3);
                 if (s->UnsavedChanges() != 0) _exit(4);
-                const char saved = 1;
-                if (write(progress[1], &saved, 1) < 0) {
-                }  // the parent only needs the first few
+                saved();
             }
-        }
-        // Wait for a few completed saves, then kill at a random moment of the saves that follow.
-        close(progress[1]);
-        for (int need = std::uniform_int_distribution<int>(1, 3)(rng); need > 0;) {
-            char buf[8];
-            ssize_t n = read(progress[0], buf, std::min<ssize_t>(need, sizeof buf));
-            ASSERT_GT(n, 0) << "the child stopped before saving";
-            need -= static_cast<int>(n);
-        }
-        usleep(std::uniform_int_distribution<int>(0, 20000)(rng));
-        kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        close(progress[0]);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself with " << WEXITSTATUS(status);
+        }));
 
         ASSERT_TRUE(PlayerPrefs::Open(dir));
         std::string text = PlayerPrefs::GetString("Autosave_V2");
