@@ -7,7 +7,6 @@ packages=(
   nlohmann-json3-dev libstb-dev libimgui-dev libtweeny-dev libicu-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-wqy-microhei
-  xvfb
 )
 missing=()
 for p in "${packages[@]}"; do
