@@ -1,5 +1,7 @@
 #include "game/UI/Windows/UserInterfaceController.h"
 
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "game/InGame/GameManager.h"
 #include "game/Services/Data/Wallet.h"
 
@@ -8,6 +10,8 @@ ENGINE_REGISTER_COMPONENT(UserInterfaceController)
 void UserInterfaceController::Reflect(engine::TypeBuilder<UserInterfaceController>& t) {
     t.Message("RefreshStarsLabels", &UserInterfaceController::RefreshStarsLabels);
     t.Routine("UnlockControlsDelayed", &UserInterfaceController::UnlockControlsDelayed);
+    t.Routine("AwaitReplay", &UserInterfaceController::AwaitReplay);
+    t.Field("replayDelay", &UserInterfaceController::replayDelay);
 }
 
 void UserInterfaceController::RefreshStarsLabels() {
@@ -21,17 +25,43 @@ engine::Routine UserInterfaceController::UnlockControlsDelayed() {
 }
 
 void UserInterfaceController::OnEnable() {
-    if (GameManager* hub = GameManager::Instance())
+    if (GameManager* hub = GameManager::Instance()) {
         hub->OnGameRestartRequest.Add(this, &UserInterfaceController::HandleGameRestartRequest);
+        hub->OnGameOver.Add(this, &UserInterfaceController::HandleGameOver);
+    }
+    auto& input = engine::Input::Get();
+    tapToken_ = input.OnTap([this](const engine::TapGesture&) { replayTouched_ = true; }, this);
+    swipeToken_ = input.OnSwipeEnd([this](const engine::SwipeGesture&) { replayTouched_ = true; }, this);
 }
 
 void UserInterfaceController::OnDisable() {
+    if (engine::Input* input = world().FindSystem<engine::Input>()) {
+        input->Unsubscribe(tapToken_);
+        input->Unsubscribe(swipeToken_);
+    }
     if (GameManager::ApplicationIsQuittingOrPausing()) return;
-    if (GameManager* hub = GameManager::Instance())
+    if (GameManager* hub = GameManager::Instance()) {
         hub->OnGameRestartRequest.Remove(this, &UserInterfaceController::HandleGameRestartRequest);
+        hub->OnGameOver.Remove(this, &UserInterfaceController::HandleGameOver);
+    }
+}
+
+void UserInterfaceController::HandleGameOver() {
+    StopRoutine("AwaitReplay");
+    StartRoutine("AwaitReplay");
+}
+
+engine::Routine UserInterfaceController::AwaitReplay() {
+    // The touch that ended the run must not also start the next one.
+    co_await engine::RealSeconds(replayDelay);
+    replayTouched_ = false;
+    co_await engine::Until([this] { return replayTouched_; });
+    GameManager* hub = GameManager::Instance();
+    if (hub && hub->gameOver) hub->Restart();
 }
 
 void UserInterfaceController::HandleGameRestartRequest() {
+    StopRoutine("AwaitReplay");
     GameManager* hub = GameManager::Instance();
     if (!hub) return;
     hub->gameOver = false;
