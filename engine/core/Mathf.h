@@ -41,6 +41,24 @@ struct Mathf {
         t = -2.0f * t * t * t + 3.0f * t * t;
         return to * t + from * (1.0f - t);
     }
+    // A critically damped follow of `target`, as a spring that never overshoots; `velocity` is kept by
+    // the caller between calls.
+    static float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
+        if (dt <= 0.0f) return current;
+        smoothTime = std::max(0.0001f, smoothTime);
+        float omega = 2.0f / smoothTime;
+        float x = omega * dt;
+        float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+        float change = current - target;
+        float temp = (velocity + omega * change) * dt;
+        velocity = (velocity - omega * temp) * decay;
+        float out = target + (change + temp) * decay;
+        if ((target - current > 0.0f) == (out > target)) {
+            out = target;
+            velocity = 0.0f;
+        }
+        return out;
+    }
     static float Sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
     static bool Approximately(float a, float b) {
         return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), Epsilon * 8.0f);

@@ -78,21 +78,6 @@ float GameCamera::DistanceForWidth(float width, float aspect, float verticalFovD
     return -visibleHeight / (2.0f * std::tan(verticalFovDegrees * 0.5f * engine::Mathf::Deg2Rad));
 }
 
-float GameCamera::SmoothDamp(float current, float target, float& vel, float smoothTime, float dt) {
-    smoothTime = std::max(0.0001f, smoothTime);
-    float omega = 2.0f / smoothTime;
-    float k = omega * dt;
-    float e = 1.0f / (1.0f + k + 0.48f * k * k + 0.235f * k * k * k);
-    float change = current - target;
-    float temp = (vel + omega * change) * dt;
-    vel = (vel - omega * temp) * e;
-    float result = target + (change + temp) * e;
-    if ((target - current > 0.0f) == (result > target)) {
-        result = target;
-        vel = 0.0f;
-    }
-    return result;
-}
 
 // --- life cycle ---
 
@@ -217,8 +202,8 @@ void GameCamera::FixedUpdate() {
     targetPosition = {targetLocal.x + xOffset, targetLocal.y + yOffset, local.z};
 
     float dt = engine::Time::fixedDeltaTime();
-    local.x = SmoothDamp(local.x, targetPosition.x, velocity.x, xSmooth, dt);
-    local.y = SmoothDamp(local.y, targetPosition.y, velocity.y, ySmooth, dt);
+    local.x = engine::Mathf::SmoothDamp(local.x, targetPosition.x, velocity.x, xSmooth, dt);
+    local.y = engine::Mathf::SmoothDamp(local.y, targetPosition.y, velocity.y, ySmooth, dt);
     self.SetLocalPosition(local);
 }
 

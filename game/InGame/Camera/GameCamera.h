@@ -69,8 +69,6 @@ public:
     static float WorldWidthForAspect(float aspect);
     // The z of a perspective camera at which the plane z = 0 shows `width` across.
     static float DistanceForWidth(float width, float aspect, float verticalFovDegrees);
-    // Critically damped approach of `target` over `smoothTime`; never passes the target.
-    static float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt);
 
     static void Reflect(engine::TypeBuilder<GameCamera>& t);
 

@@ -88,24 +88,6 @@ constexpr float kEffectLifetime = 3.0f;
 constexpr float kDeathEffectLifetime = 5.0f;
 constexpr float kCheckpointBlack = 1.0f;
 
-// A critically damped follow of `target`, as a spring that never overshoots.
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
-    if (dt <= 0.0f) return current;
-    smoothTime = std::max(0.0001f, smoothTime);
-    float omega = 2.0f / smoothTime;
-    float x = omega * dt;
-    float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    float change = current - target;
-    float temp = (velocity + omega * change) * dt;
-    velocity = (velocity - omega * temp) * decay;
-    float out = target + (change + temp) * decay;
-    if ((target - current > 0.0f) == (out > target)) {
-        out = target;
-        velocity = 0.0f;
-    }
-    return out;
-}
-
 // Whether the object carries the general creature's component. The creature is reached by its
 // registered type name, so the player builds before the creatures do.
 bool HasFishComponent(const engine::SceneObject& o) {
@@ -460,7 +442,7 @@ void Jelly::Update() {
     if (poisoned && engine::Time::time() > depoisonTime) Depoison();
 
     smoothedIdleState =
-        SmoothDamp(smoothedIdleState, targetIdleState, idleSmoothDampVel, kIdleSmoothTime, dt);
+        engine::Mathf::SmoothDamp(smoothedIdleState, targetIdleState, idleSmoothDampVel, kIdleSmoothTime, dt);
     if (anim) anim->SetFloat(id.grounded, smoothedIdleState);
 
     offsetDir = thisTransform->InverseTransformDirection(previousDir).Normalized();
