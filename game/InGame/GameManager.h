@@ -62,6 +62,7 @@ public:
     engine::Ref<Ombrel> Ombrel_Instance;
     bool debugMode = false;
     const ::GameDatabase& GameDatabase() const { return gameDatabase; }
+    const std::string& GameDatabaseFolder() const { return gameDatabaseFolder; }
     Deeplume::WorldGeneration::ChunkLoader* ChunkLoader() const { return chunkLoader_.get(); }
     Deeplume::Core::Wildlife* Wildlife() const { return wildlife_.get(); }
     engine::Ref<ExplorationManager> explorationManager;

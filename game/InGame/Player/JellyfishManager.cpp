@@ -1,5 +1,7 @@
 #include "game/InGame/Player/JellyfishManager.h"
 
+#include "game/InGame/GameManager.h"
+
 #include <algorithm>
 
 #include "engine/anim/Animator.h"
@@ -70,16 +72,24 @@ void JellyfishManager::Awake() {
     gameSaver = GameSaver::Instance();
     // A database that cannot be read is reported by its loader; the roster is then empty and the player
     // keeps the characteristics it was created with.
-    database_.LoadFromContent(gameDatabase.name.empty() ? std::string(GameDatabase::ContentFolder)
-                                                        : gameDatabase.name);
-    totalJellyfishes = static_cast<int>(database_.jellyfishes.size());
+    // The hub (earlier on the same object) has read the same database already: share it rather than
+    // read it again. Without a hub, or with another database, the roster reads its own.
+    const std::string folder = gameDatabase.name.empty() ? std::string(GameDatabase::ContentFolder) : gameDatabase.name;
+    GameManager* hub = GameManager::Instance();
+    if (hub && hub->GameDatabaseFolder() == folder && !hub->GameDatabase().jellyfishes.empty()) {
+        database_ = &hub->GameDatabase();
+    } else {
+        ownDatabase_.LoadFromContent(folder);
+        database_ = &ownDatabase_;
+    }
+    totalJellyfishes = static_cast<int>(database_->jellyfishes.size());
     RefreshDisplayableJellyfishes();
 
     std::string name = GetSavedJellyfishName();
     if (IsJellyfishAvailable(name)) {
         selectedJellyfish = GetJellyfishByName(name);
     } else {
-        const Jellyfish* first = database_.jellyfishes.empty() ? nullptr : &database_.jellyfishes.front();
+        const Jellyfish* first = database_->jellyfishes.empty() ? nullptr : &database_->jellyfishes.front();
         name = first ? first->name : std::string();
         if (name.empty())
             engine::Log::Error("Jellyfish Manager : Init failed to load default jellyfish.");
@@ -96,7 +106,7 @@ std::string JellyfishManager::GetSavedJellyfishName() const {
 }
 
 const Jellyfish* JellyfishManager::GetJellyfishByName(const std::string& name) const {
-    for (const Jellyfish& j : database_.jellyfishes)
+    for (const Jellyfish& j : database_->jellyfishes)
         if (j.name == name) return &j;
     return nullptr;
 }
@@ -113,7 +123,7 @@ bool JellyfishManager::IsJellyfishUnlocked(const std::string& name) const {
 }
 
 void JellyfishManager::RefreshDisplayableJellyfishes() {
-    displayableJellyfishes = database_.jellyfishes;
+    displayableJellyfishes = database_->jellyfishes;
 }
 
 void JellyfishManager::GiveModelToPlayer(engine::SceneObject& model, const char* missingRendererError) {

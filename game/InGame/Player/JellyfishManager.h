@@ -67,7 +67,7 @@ public:
     void RefreshDisplayableJellyfishes();
     bool UnlockJellyfish(const Jellyfish& jellyfish, bool writeNow);
 
-    const GameDatabase& Database() const { return database_; }
+    const GameDatabase& Database() const { return *database_; }
 
     void Awake() override;
 
@@ -77,5 +77,7 @@ private:
     // Hands the model's renderer (child "Jellyfish"), animator and root to the player.
     void GiveModelToPlayer(engine::SceneObject& model, const char* missingRendererError);
 
-    GameDatabase database_;
+    // The hub's database when the hub has one; a copy of our own only without a hub.
+    const GameDatabase* database_ = &ownDatabase_;
+    GameDatabase ownDatabase_;
 };
