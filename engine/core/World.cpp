@@ -176,7 +176,6 @@ void World::RemoveFromLists(Component& c) {
 
 void World::RunList(List list) {
     auto& v = lists_[list];
-    inList_[list] = true;
     size_t n = v.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = v[i];
@@ -196,7 +195,6 @@ void World::RunList(List list) {
             }
         }
     }
-    inList_[list] = false;
     // Compact, keeping order and fixing the stored indices.
     size_t w = 0;
     for (size_t i = 0; i < v.size(); ++i) {
@@ -361,7 +359,6 @@ SceneObject* World::Instantiate(std::string_view templateName, Vector3 position,
         return nullptr;
     }
     std::vector<SceneObject*> roots;
-    nlohmann::json overrides;  // position and rotation are applied before activation
     if (!SceneLoader::Build(*this, *doc, "templates/" + std::string(templateName) + ".json",
                             parent ? parent->gameObject().sceneHandle() : scenes_->activeSceneHandle(), parent,
                             roots, false) ||

@@ -155,7 +155,6 @@ private:
     bool quitRequested_ = false;
     bool quitting_ = false;
     bool buildSuspended_ = false;
-    bool inList_[3] = {false, false, false};
     bool systemsUnsorted_ = false;
 
     // Index loop: a system may be created by another one's pass.
