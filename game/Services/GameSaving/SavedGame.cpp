@@ -202,6 +202,14 @@ bool SavedGame::SaveKohatoraUsage(std::string_view uid, int32_t usageType, const
             uid, usageType, usedBy);
         return false;
     }
+    // A piece goes into one unlock only: overwriting its use would leave the first unlock unbacked.
+    if (piece->UsageType != 0) {
+        if (piece->UsageType != usageType || piece->UsedBy != usedBy)
+            engine::Log::Warningf(
+                "SavedGame: the Kohatora piece UID {0} is already used by {1}; it cannot be used by {2} too.",
+                uid, piece->UsedBy, usedBy);
+        return false;
+    }
     piece->UsedBy = usedBy;
     piece->UsageType = usageType;
     piece->UseDate = UniqueIDGenerator::UtcNowAsFileTime();
@@ -244,6 +252,8 @@ bool SavedGame::Append(SavedGame& other, const GameDatabase* database, bool debu
         changed = true;
     }
     for (const std::string& name : other.DiscoveredLifeforms) changed |= SaveDiscoveredLifeform(name);
+    // A tutorial finished on either device stays finished.
+    for (const std::string& name : other.Tutorials) changed |= SaveTutorial(name);
     return changed;
 }
 

@@ -60,6 +60,8 @@ public:
     std::string SaveNewKohatora(const std::string& pieceType);
     std::string SaveNewKohatoraWithUsage(const std::string& pieceType, int32_t usageType,
                                          const std::string& usedBy);
+    // Marks an unused piece as used; a piece already used keeps its first use (a different one is
+    // logged) and the result is false.
     bool SaveKohatoraUsage(std::string_view uid, int32_t usageType, const std::string& usedBy);
     // Merges `other` into this record; `other` changes only through the Kohatora conflict resolution.
     bool Append(SavedGame& other, const GameDatabase* database, bool debugMode);

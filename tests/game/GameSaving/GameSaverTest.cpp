@@ -288,7 +288,7 @@ TEST_F(GameSaverTest, MissingLocalCopyIsConvertedOnceAndWrittenAtOnce) {
 
 TEST_F(GameSaverTest, OperationsSaveAtOnceOrCountAChange) {
     GameSaver* s = StartService();
-    std::string usedPiece;
+    std::string usedPiece, freePiece;
     struct Step {
         const char* label;
         std::function<bool()> op;
@@ -318,11 +318,13 @@ TEST_F(GameSaverTest, OperationsSaveAtOnceOrCountAChange) {
              return true;
          },
          true, false, 2},
-        {"new piece", [&] { return !s->SaveNewKohatora("Sun_2x2").empty(); }, true, true, 0},
+        {"new piece", [&] { return !(freePiece = s->SaveNewKohatora("Sun_2x2")).empty(); }, true, true, 0},
         {"new used piece",
          [&] { return !(usedPiece = s->SaveNewKohatoraWithUsage("Sun_2x2", 110051212, "Kirimiru")).empty(); },
          true, false, 1},
-        {"piece use", [&] { return s->SaveKohatoraUsage(usedPiece, 112090605, "Anahera"); }, true, false, 2},
+        {"piece use", [&] { return s->SaveKohatoraUsage(freePiece, 112090605, "Anahera"); }, true, false, 2},
+        {"second use of a piece", [&] { return s->SaveKohatoraUsage(usedPiece, 112090605, "Anahera"); }, false,
+         false, 2},
         {"unknown piece", [&] { return s->SaveKohatoraUsage("nope", 112090605, "Anahera"); }, false, false,
          2},
         {"tutorial",

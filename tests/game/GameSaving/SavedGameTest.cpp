@@ -267,6 +267,16 @@ TEST(SavedGame, PieceIdentifiersAndUse) {
     EXPECT_EQ(piece->ToString(),
               "UID=" + uid + " | type=AnaheraHead_3x1 | usageType=112090605 | usedBy=Anahera, useDate=" +
                   std::to_string(piece->UseDate));
+    {
+        engine::LogCapture log;
+        SavedKohatora first = *piece;
+        EXPECT_FALSE(g.SaveKohatoraUsage(uid, 112090605, "Anahera")) << "already used so";
+        EXPECT_TRUE(log.Lines().empty());
+        EXPECT_FALSE(g.SaveKohatoraUsage(uid, 110051212, "Kirimiru")) << "a second use is refused";
+        EXPECT_TRUE(log.Contains("SavedGame: the Kohatora piece UID " + uid +
+                                 " is already used by Anahera; it cannot be used by Kirimiru too."));
+        EXPECT_EQ(*g.GetSavedKohatora(uid), first) << "the first use is kept";
+    }
     EXPECT_EQ(SavedKohatora("u", "t").ToString(), "UID=u | type=t | usageType=0");
 
     std::string used = g.SaveNewKohatoraWithUsage("Sun_2x2", 110051212, "Kirimiru");
@@ -330,7 +340,7 @@ TEST(SavedGameAppend, MergesProgressAndReportsChanges) {
     theirs.UnlockedJellyfishes = {"Kirimiru", "Rimakopi"};
     theirs.Abilities = {SavedAbility("Magnet", 4, 0), SavedAbility("Antidote", 2, 0)};
     theirs.DiscoveredLifeforms = {"Kotiri"};
-    theirs.Tutorials = {"Never merged"};
+    theirs.Tutorials = {"Intro", "Abilities"};
     theirs.Other = {"Never merged"};
     theirs.Kohatoras = {SavedKohatora("Sun_2x2_133497293770000001_9998", "Sun_2x2"),
                         SavedKohatora("new", "Sun_2x2")};
@@ -344,7 +354,8 @@ TEST(SavedGameAppend, MergesProgressAndReportsChanges) {
               (std::vector<SavedAbility>{SavedAbility("Magnet", 4, 0), SavedAbility("Stun", 2, 1),
                                          SavedAbility("Antidote", 2, 0)}));
     EXPECT_EQ(mine.DiscoveredLifeforms, (std::vector<std::string>{"Heru", "Anahera", "Kotiri"}));
-    EXPECT_EQ(mine.Tutorials, before.Tutorials);
+    EXPECT_EQ(mine.Tutorials, (std::vector<std::string>{"Intro", "HideInAnemone", "Abilities"}))
+        << "a finished tutorial stays finished";
     EXPECT_EQ(mine.Other, before.Other);
     // Both records' pieces are kept once each; lookups see the new list.
     ASSERT_EQ(mine.Kohatoras.size(), 3u);
