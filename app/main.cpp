@@ -4,6 +4,9 @@
 
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
+#include "engine/EngineTypes.h"
+#include "game/GameTypes.h"
+#include "tovek/TovekTypes.h"
 
 int main(int argc, char** argv) {
     CommandLine options;
@@ -17,6 +20,10 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::Usage(), stdout);
         return 0;
     }
+    // Every module's component types, before any scene names them.
+    engine::RegisterEngineTypes();
+    Tovek::RegisterTovekTypes();
+    RegisterGameTypes();
     GameApp app(std::move(options));
     return app.Run();
 }

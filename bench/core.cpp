@@ -1,6 +1,7 @@
 // Per-frame costs of the scene model: Update dispatch, routine resumption and messages by name.
 #include <benchmark/benchmark.h>
 
+#include "BenchMain.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 
@@ -16,7 +17,6 @@ public:
     void Nudge(float f) { angle += f; }
     static void Reflect(TypeBuilder<Spinner>& t) { t.Message("Nudge", &Spinner::Nudge); }
 };
-ENGINE_REGISTER_COMPONENT(Spinner)
 
 class Waiter : public Component {
 public:
@@ -28,7 +28,6 @@ public:
         }
     }
 };
-ENGINE_REGISTER_COMPONENT(Waiter)
 
 // A frame where N components override Update. Reported per component.
 void BM_UpdateDispatch(benchmark::State& state) {
@@ -81,4 +80,4 @@ void BM_SendMessageById(benchmark::State& state) {
 BENCHMARK(BM_SendMessageById);
 }  // namespace
 
-BENCHMARK_MAIN();
+BENCH_MAIN(Spinner, Waiter)

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchMain.h"
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -114,4 +115,4 @@ static void BM_GameFrameWithoutDrawing(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrameWithoutDrawing)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+BENCH_MAIN()

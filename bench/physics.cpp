@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "BenchMain.h"
 #include "engine/core/World.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/EdgeCollider2D.h"
@@ -266,4 +267,4 @@ BENCHMARK(BM_EngineStepAndQueries)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+BENCH_MAIN()

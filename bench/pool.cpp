@@ -5,6 +5,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "BenchMain.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/TypeRegistry.h"
@@ -20,7 +21,6 @@ public:
     void OnSpawned() { enables++; }
     static void Reflect(TypeBuilder<Glow>& t) { t.Message("OnSpawned", &Glow::OnSpawned); }
 };
-ENGINE_REGISTER_COMPONENT(Glow)
 
 // A template of a small effect: a root with two children, each with a component.
 struct BenchContent {
@@ -82,4 +82,4 @@ void BM_DelayedDespawnPerFrame(benchmark::State& state) {
 BENCHMARK(BM_DelayedDespawnPerFrame);
 }  // namespace
 
-BENCHMARK_MAIN();
+BENCH_MAIN(Glow)

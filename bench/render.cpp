@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "BenchMain.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -121,4 +122,4 @@ static void BM_DrawOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawOnly)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+BENCH_MAIN()

@@ -2,6 +2,7 @@
 // Both run on the main thread at every save and at start; each should stay well under a millisecond.
 #include <benchmark/benchmark.h>
 
+#include "BenchMain.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "game/Services/Data/GameDatabase.h"
@@ -73,4 +74,4 @@ BENCHMARK(BM_SavedGameRead)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+BENCH_MAIN()

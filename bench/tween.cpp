@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "BenchMain.h"
 #include "engine/core/World.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tweens.h"
@@ -79,4 +80,4 @@ BENCHMARK(BM_TweenUpdateSequences)->Arg(5000 / 3)->Unit(benchmark::kMicrosecond)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+BENCH_MAIN()

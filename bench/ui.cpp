@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchMain.h"
 #include "engine/core/Application.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderTarget.h"
@@ -118,4 +119,4 @@ void BM_UIFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_UIFrame)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+BENCH_MAIN()

@@ -9,8 +9,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(Animation)
-
 void Animation::Reflect(TypeBuilder<Animation>& t) {
     t.Field("clip", &Animation::clip)
         .Field("clips", &Animation::clips)

@@ -8,8 +8,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(Animator)
-
 void Animator::Reflect(TypeBuilder<Animator>& t) {
     t.Field("controller", &Animator::controllerName).Field("speed", &Animator::speed);
 }

@@ -9,8 +9,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(BoneDynamics)
-
 void BoneDynamics::Reflect(TypeBuilder<BoneDynamics>& t) {
     t.Field("root", &BoneDynamics::root)
         .Field("referenceObject", &BoneDynamics::referenceObject)

@@ -1,5 +1,8 @@
 #include "engine/core/TypeRegistry.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
 #include <mutex>
 
 #include "engine/core/Component.h"
@@ -94,6 +97,8 @@ ComponentType& TypeRegistry::Register(std::type_index type, std::string name) {
     return *slot;
 }
 
+bool TypeRegistry::Contains(std::type_index type) { return Reg().byType.contains(type); }
+
 const ComponentType* TypeRegistry::Find(std::string_view name) {
     Registry& r = Reg();
     auto it = r.byName.find(std::string(name));
@@ -130,8 +135,11 @@ Component* CounterpartIn(Component* original, SceneObject* clone) {
     return nullptr;
 }
 
-std::string ShortTypeName(const char* qualified) {
-    std::string s(qualified);
+std::string ShortTypeName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                     std::free);
+    std::string s = status == 0 && demangled ? demangled.get() : type.name();
     size_t p = s.rfind("::");
     return p == std::string::npos ? s : s.substr(p + 2);
 }

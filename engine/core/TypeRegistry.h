@@ -94,11 +94,14 @@ public:
 class TypeRegistry {
 public:
     static ComponentType& Register(std::type_index type, std::string name);
+    static bool Contains(std::type_index type);
     static const ComponentType* Find(std::string_view name);
     static const ComponentType* Find(std::type_index type);
     template <typename T>
     static const ComponentType* Get() {
-        static const ComponentType* cached = Find(std::type_index(typeid(T)));
+        // Cached once found: a lookup made before the type's module registered must not stick as "none".
+        static const ComponentType* cached = nullptr;
+        if (!cached) cached = Find(std::type_index(typeid(T)));
         return cached;
     }
     // Merges base classes' members into derived types; the World calls it once.
@@ -186,28 +189,26 @@ struct HasReflect : std::false_type {};
 template <typename T>
 struct HasReflect<T, std::void_t<decltype(T::Reflect(std::declval<TypeBuilder<T>&>()))>> : std::true_type {};
 
-std::string ShortTypeName(const char* qualified);
+// The class name without namespaces, from the compiler's type name.
+std::string ShortTypeName(const std::type_info& type);
 }  // namespace detail
 
+// Registers a component type under its unqualified class name, with whatever its optional
+// `static void Reflect(engine::TypeBuilder<T>&)` lists (fields, messages, routines, bases). Each module
+// calls this for its own types from its registration entry; registering a type again does nothing.
 template <typename T>
-struct ComponentRegistrar {
-    explicit ComponentRegistrar(const char* qualifiedName) {
-        ComponentType& t = TypeRegistry::Register(std::type_index(typeid(T)), detail::ShortTypeName(qualifiedName));
-        if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
-            t.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
-        }
-        if constexpr (detail::HasReflect<T>::value) {
-            TypeBuilder<T> b(t);
-            T::Reflect(b);
-        }
+void RegisterComponent() {
+    static_assert(std::is_base_of_v<Component, T>);
+    const std::type_index id(typeid(T));
+    if (TypeRegistry::Contains(id)) return;
+    ComponentType& t = TypeRegistry::Register(id, detail::ShortTypeName(typeid(T)));
+    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+        t.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
     }
-};
-
-#define ENGINE_CONCAT_INNER(a, b) a##b
-#define ENGINE_CONCAT(a, b) ENGINE_CONCAT_INNER(a, b)
-// Registers a component type under its unqualified name; put it in the type's .cpp file. The type may
-// declare `static void Reflect(engine::TypeBuilder<T>&)` to list its fields, messages and routines.
-#define ENGINE_REGISTER_COMPONENT(T) \
-    static const ::engine::ComponentRegistrar<T> ENGINE_CONCAT(engine_registrar_, __COUNTER__)(#T);
+    if constexpr (detail::HasReflect<T>::value) {
+        TypeBuilder<T> b(t);
+        T::Reflect(b);
+    }
+}
 
 }  // namespace engine

@@ -19,6 +19,4 @@ void BoxCollider2D::BuildShapes(const ShapeFrame& frame, ShapeSink& sink) const 
     sink.AddConvex(corners, 4);
 }
 
-ENGINE_REGISTER_COMPONENT(BoxCollider2D)
-
 }  // namespace engine

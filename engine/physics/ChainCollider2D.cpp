@@ -35,6 +35,4 @@ bool ChainCollider2D::EnclosesPoint(Vector2 p) const {
     return inside;
 }
 
-ENGINE_REGISTER_COMPONENT(ChainCollider2D)
-
 }  // namespace engine

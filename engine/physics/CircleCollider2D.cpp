@@ -18,6 +18,4 @@ void CircleCollider2D::BuildShapes(const ShapeFrame& frame, ShapeSink& sink) con
     sink.AddCircle(frame.Apply(offset()), radius_ * frame.MaxScale());
 }
 
-ENGINE_REGISTER_COMPONENT(CircleCollider2D)
-
 }  // namespace engine

@@ -140,6 +140,4 @@ bool Collider2D::IsTouching(const Collider2D& other) const {
     return physics_ && physics_->IsTouching(*this, other);
 }
 
-ENGINE_REGISTER_COMPONENT(Collider2D)
-
 }  // namespace engine

@@ -41,6 +41,4 @@ b2Joint* DistanceJoint2D::CreateNative(b2World& world, b2Body* own, b2Body* othe
     return world.CreateJoint(&d);
 }
 
-ENGINE_REGISTER_COMPONENT(DistanceJoint2D)
-
 }  // namespace engine

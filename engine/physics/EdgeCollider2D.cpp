@@ -16,6 +16,4 @@ void EdgeCollider2D::BuildShapes(const ShapeFrame& frame, ShapeSink& sink) const
         sink.AddEdge(frame.Apply(points_[i] + offset()), frame.Apply(points_[i + 1] + offset()));
 }
 
-ENGINE_REGISTER_COMPONENT(EdgeCollider2D)
-
 }  // namespace engine

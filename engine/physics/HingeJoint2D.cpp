@@ -69,6 +69,4 @@ b2Joint* HingeJoint2D::CreateNative(b2World& world, b2Body* own, b2Body* other) 
     return world.CreateJoint(&d);
 }
 
-ENGINE_REGISTER_COMPONENT(HingeJoint2D)
-
 }  // namespace engine

@@ -76,6 +76,4 @@ void Joint2D::Anchors(b2Body* own, b2Body* other, bool isGround, float& ax, floa
     by = b.y;
 }
 
-ENGINE_REGISTER_COMPONENT(Joint2D)
-
 }  // namespace engine

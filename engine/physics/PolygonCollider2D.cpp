@@ -97,6 +97,4 @@ void PolygonCollider2D::BuildShapes(const ShapeFrame& frame, ShapeSink& sink) co
     for (size_t i = 0; i + 2 < tris.size(); i += 3) sink.AddConvex(&tris[i], 3);
 }
 
-ENGINE_REGISTER_COMPONENT(PolygonCollider2D)
-
 }  // namespace engine

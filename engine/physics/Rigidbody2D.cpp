@@ -262,6 +262,4 @@ Vector2 Rigidbody2D::GetPointVelocity(Vector2 p) const {
     return V2(body_->GetLinearVelocityFromWorldPoint(B2(p)));
 }
 
-ENGINE_REGISTER_COMPONENT(Rigidbody2D)
-
 }  // namespace engine

@@ -12,8 +12,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(Camera)
-
 void Camera::Reflect(TypeBuilder<Camera>& t) {
     t.Field("orthographic", &Camera::orthographic)
         .Field("fieldOfView", &Camera::fieldOfView)

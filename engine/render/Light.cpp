@@ -2,8 +2,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(Light)
-
 void Light::Reflect(TypeBuilder<Light>& t) {
     t.Field("type", &Light::type)
         .Field("color", &Light::color)

@@ -5,8 +5,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(LineRenderer)
-
 void LineRenderer::Reflect(TypeBuilder<LineRenderer>& t) {
     t.Base<Renderer>()
         .Field("positions", &LineRenderer::positions)

@@ -9,8 +9,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(ParticleSystem)
-
 void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
     t.Base<Renderer>()
         .Field("playOnAwake", &ParticleSystem::playOnAwake)

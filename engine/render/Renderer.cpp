@@ -10,8 +10,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(Renderer)
-
 void Renderer::Reflect(TypeBuilder<Renderer>& t) {
     t.Field("sortingOrder", &Renderer::sortingOrder)
         .Field("color", &Renderer::color)

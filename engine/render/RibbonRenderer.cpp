@@ -9,8 +9,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(RibbonRenderer)
-
 void RibbonRenderer::Reflect(TypeBuilder<RibbonRenderer>& t) {
     t.Base<Renderer>()
         .Field("length", &RibbonRenderer::length)

@@ -8,8 +8,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(ShapeRenderer)
-
 void ShapeRenderer::Reflect(TypeBuilder<ShapeRenderer>& t) {
     t.Base<Renderer>()
         .Field("shape", &ShapeRenderer::shape)

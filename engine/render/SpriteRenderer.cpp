@@ -6,8 +6,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(SpriteRenderer)
-
 void SpriteRenderer::Reflect(TypeBuilder<SpriteRenderer>& t) {
     t.Base<Renderer>()
         .Field("sprite", &SpriteRenderer::sprite)

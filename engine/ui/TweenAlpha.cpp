@@ -6,8 +6,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(TweenAlpha)
-
 void TweenAlpha::Reflect(TypeBuilder<TweenAlpha>& t) {
     t.Field("from", &TweenAlpha::from).Field("to", &TweenAlpha::to);
     t.Field("method", &TweenAlpha::method)

@@ -2,8 +2,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(TweenPosition)
-
 void TweenPosition::Reflect(TypeBuilder<TweenPosition>& t) {
     t.Field("from", &TweenPosition::from).Field("to", &TweenPosition::to);
     t.Field("method", &TweenPosition::method)

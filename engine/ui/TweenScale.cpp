@@ -2,8 +2,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(TweenScale)
-
 void TweenScale::Reflect(TypeBuilder<TweenScale>& t) {
     t.Field("from", &TweenScale::from).Field("to", &TweenScale::to);
     t.Field("method", &TweenScale::method)

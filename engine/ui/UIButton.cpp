@@ -7,8 +7,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(UIButton)
-
 void UIButton::Reflect(TypeBuilder<UIButton>& t) {
     t.Field("tweenTarget", &UIButton::tweenTarget)
         .Field("hover", &UIButton::hover)

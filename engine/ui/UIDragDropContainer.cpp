@@ -4,8 +4,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(UIDragDropContainer)
-
 void UIDragDropContainer::Reflect(TypeBuilder<UIDragDropContainer>& t) {
     t.Field("reparentTarget", &UIDragDropContainer::reparentTarget);
 }

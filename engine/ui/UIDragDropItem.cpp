@@ -8,8 +8,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(UIDragDropItem)
-
 void UIDragDropItem::Reflect(TypeBuilder<UIDragDropItem>& t) {
     t.Field("restriction", &UIDragDropItem::restriction)
         .Field("returnToStart", &UIDragDropItem::returnToStart)

@@ -9,8 +9,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(UILabel)
-
 namespace {
 constexpr int kPadding = 2;  // clear pixels around the text, for overhanging glyphs and filtering
 }

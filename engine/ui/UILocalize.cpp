@@ -7,8 +7,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(UILocalize)
-
 void UILocalize::Reflect(TypeBuilder<UILocalize>& t) {
     t.Field("key", &UILocalize::key);
 }

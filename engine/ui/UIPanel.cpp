@@ -7,8 +7,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(UIPanel)
-
 void UIPanel::Reflect(TypeBuilder<UIPanel>& t) {
     t.Field("depth", &UIPanel::depth)
         .Field("alpha", &UIPanel::alpha)

@@ -13,8 +13,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(UIPopupList)
-
 namespace {
 constexpr int kListDepth = 100000;  // above every window
 }

@@ -9,8 +9,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(UIRoot)
-
 void UIRoot::Reflect(TypeBuilder<UIRoot>& t) {
     t.Field("activeHeight", &UIRoot::activeHeight);
 }

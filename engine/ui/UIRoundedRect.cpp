@@ -7,8 +7,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(UIRoundedRect)
-
 void UIRoundedRect::Reflect(TypeBuilder<UIRoundedRect>& t) {
     t.Base<Widget>()
         .Field("cornerRadius", &UIRoundedRect::cornerRadius_)

@@ -9,8 +9,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(UIScrollView)
-
 void UIScrollView::Reflect(TypeBuilder<UIScrollView>& t) {
     t.Field("movement", &UIScrollView::movement)
         .Field("restrictWithinPanel", &UIScrollView::restrictWithinPanel)

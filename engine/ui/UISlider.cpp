@@ -9,8 +9,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(UISlider)
-
 void UISlider::Reflect(TypeBuilder<UISlider>& t) {
     t.Field("value", &UISlider::value_)
         .Field("foregroundWidget", &UISlider::foregroundWidget)

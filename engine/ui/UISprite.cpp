@@ -10,8 +10,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(UISprite)
-
 void UISprite::Reflect(TypeBuilder<UISprite>& t) {
     t.Base<Widget>()
         .Field("atlas", &UISprite::atlasName_)

@@ -6,8 +6,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(UIToggle)
-
 void UIToggle::Reflect(TypeBuilder<UIToggle>& t) {
     t.Field("group", &UIToggle::group)
         .Field("activeSprite", &UIToggle::activeSprite)

@@ -10,8 +10,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(Widget)
-
 void Widget::Reflect(TypeBuilder<Widget>& t) {
     t.Field("width", &Widget::width_)
         .Field("height", &Widget::height_)

@@ -33,8 +33,6 @@
 #include "tovek/Events/EventGameReset.h"
 #include "tovek/Events/EventManager.h"
 
-ENGINE_REGISTER_COMPONENT(GameManager)
-
 bool GameManager::BulbFishIsDiscovered = false;
 bool GameManager::applicationIsQuittingOrPausing = false;
 

@@ -14,8 +14,6 @@
 #include "game/Services/Data/Wallet.h"
 #include "game/Services/GameSaving/GameSaver.h"
 
-ENGINE_REGISTER_COMPONENT(InitApp)
-
 using Deeplume::Services::GameSaving::GameSaver;
 using engine::PlayerPrefs;
 

@@ -7,8 +7,6 @@
 #include "engine/core/Mathf.h"
 #include "engine/render/Atlas.h"
 
-ENGINE_REGISTER_COMPONENT(IntroFrames)
-
 using engine::Color;
 using engine::Mathf;
 

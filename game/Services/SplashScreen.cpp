@@ -2,8 +2,6 @@
 
 #include "engine/core/World.h"
 
-ENGINE_REGISTER_COMPONENT(SplashScreen)
-
 void SplashScreen::Reflect(engine::TypeBuilder<SplashScreen>& t) {
     t.Routine("GoToInit", &SplashScreen::GoToInit);
 }

@@ -6,8 +6,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/Services/InitApp.h"
 
-ENGINE_REGISTER_COMPONENT(TextureSwapAnimation)
-
 void TextureSwapAnimation::Reflect(engine::TypeBuilder<TextureSwapAnimation>& t) {
     t.Field("initApp", &TextureSwapAnimation::initApp)
         .Field("thisRenderer", &TextureSwapAnimation::thisRenderer)

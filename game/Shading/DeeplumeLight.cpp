@@ -4,8 +4,6 @@
 #include "engine/render/Light.h"
 #include "game/Shading/DeeplumeShaderCore.h"
 
-ENGINE_REGISTER_COMPONENT(DeeplumeLight)
-
 void DeeplumeLight::Reflect(engine::TypeBuilder<DeeplumeLight>& t) {
     t.Field("uLight", &DeeplumeLight::uLight);
 }

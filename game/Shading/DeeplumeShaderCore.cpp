@@ -12,8 +12,6 @@
 #include "engine/render/Shader.h"
 #include "game/Shading/DeeplumeLight.h"
 
-ENGINE_REGISTER_COMPONENT(DeeplumeShaderCore)
-
 bool DeeplumeShaderCore::useEngineLights = true;
 bool DeeplumeShaderCore::_useLights = false;
 bool DeeplumeShaderCore::_initFlag = false;

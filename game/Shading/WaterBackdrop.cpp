@@ -12,8 +12,6 @@
 #include "engine/render/ShapeRenderer.h"
 #include "game/Shading/WaterMotes.h"
 
-ENGINE_REGISTER_COMPONENT(WaterBackdrop)
-
 namespace {
 constexpr float kTau = 6.28318530718f;
 constexpr int kOutlinePoints = 20;

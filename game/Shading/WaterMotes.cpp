@@ -10,8 +10,6 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 
-ENGINE_REGISTER_COMPONENT(WaterMotes)
-
 namespace {
 constexpr int kRim = 6;
 constexpr float kCos[kRim] = {1.0f, 0.5f, -0.5f, -1.0f, -0.5f, 0.5f};

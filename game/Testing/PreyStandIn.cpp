@@ -7,8 +7,6 @@
 #include "engine/physics/Collision2D.h"
 #include "engine/render/Renderer.h"
 
-ENGINE_REGISTER_COMPONENT(PreyStandIn)
-
 void PreyStandIn::Reflect(engine::TypeBuilder<PreyStandIn>& t) {
     t.Field("respawnDelay", &PreyStandIn::respawnDelay);
     t.Routine("Respawn", &PreyStandIn::Respawn);

@@ -5,8 +5,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
-ENGINE_REGISTER_COMPONENT(TimedMessageSender)
-
 void TimedMessageSender::Reflect(engine::TypeBuilder<TimedMessageSender>& t) {
     t.Field("messages", &TimedMessageSender::messages);
 }

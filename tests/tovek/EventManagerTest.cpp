@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "tovek/Events/EventGameReset.h"
 #include "tovek/Events/EventManager.h"
+#include "tests/support/TestTypes.h"
 
 using namespace engine;
 using Tovek::Events::EventDelegate;
@@ -31,7 +32,7 @@ public:
     void OnReset2(const EventGameReset&) { Calls().push_back(name() + ".OnReset2"); }
     void OnAny(const GameEvent&) { Calls().push_back(name() + ".OnAny"); }
 };
-ENGINE_REGISTER_COMPONENT(Listener)
+TEST_COMPONENTS(Listener);
 
 }  // namespace eventtest
 

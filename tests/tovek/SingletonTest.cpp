@@ -4,13 +4,13 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "tovek/Singleton.h"
+#include "tests/support/TestTypes.h"
 
 using namespace engine;
 
 namespace singletontest {
 
 class Service : public Tovek::Singleton<Service> {};
-ENGINE_REGISTER_COMPONENT(Service)
 
 // Asks for its own instance while it wakes, as services that subscribe in Awake do.
 class EagerService : public Tovek::Singleton<EagerService> {
@@ -22,7 +22,7 @@ public:
         seenInAwake = Instance();
     }
 };
-ENGINE_REGISTER_COMPONENT(EagerService)
+TEST_COMPONENTS(Service, EagerService);
 
 }  // namespace singletontest
 

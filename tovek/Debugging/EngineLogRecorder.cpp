@@ -6,8 +6,6 @@
 
 namespace Tovek::Debugging {
 
-ENGINE_REGISTER_COMPONENT(EngineLogRecorder)
-
 LogType LogTypeOf(engine::LogLevel level) {
     switch (level) {
         case engine::LogLevel::Error:

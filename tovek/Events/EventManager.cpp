@@ -6,8 +6,6 @@
 
 namespace Tovek::Events {
 
-ENGINE_REGISTER_COMPONENT(EventManager)
-
 void EventManager::Add(const HandlerKey& key, std::function<void(const GameEvent&)> call) {
     if (delegateLookup.count(key)) return;
     auto wrapper = std::make_shared<const Wrapper>(Wrapper{key, std::move(call)});

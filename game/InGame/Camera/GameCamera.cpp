@@ -15,8 +15,6 @@
 #include "engine/tween/Easing.h"
 #include "game/InGame/GameManager.h"
 
-ENGINE_REGISTER_COMPONENT(GameCamera)
-
 namespace {
 constexpr const char* kGameManagerTag = "GameManager";
 constexpr const char* kVelocityCheck = "VelocityCheck";

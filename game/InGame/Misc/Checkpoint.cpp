@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-ENGINE_REGISTER_COMPONENT(Checkpoint)
-
 void Checkpoint::Reflect(engine::TypeBuilder<Checkpoint>& t) {
     t.Field("checkpointTriggered", &Checkpoint::checkpointTriggered);
     t.Field("savedScore", &Checkpoint::savedScore);

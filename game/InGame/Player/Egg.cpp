@@ -4,8 +4,6 @@
 #include "tovek/Events/EventGameReset.h"
 #include "tovek/Events/EventManager.h"
 
-ENGINE_REGISTER_COMPONENT(Egg)
-
 using Tovek::Events::EventManager;
 
 void Egg::Reflect(engine::TypeBuilder<Egg>& t) {

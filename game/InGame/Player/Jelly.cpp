@@ -40,8 +40,6 @@
 #include "game/Services/Tutorial/TutorialManager.h"
 #include "game/UI/Windows/UserInterfaceController.h"
 
-ENGINE_REGISTER_COMPONENT(Jelly)
-
 using Deeplume::Constants::SpawnPoolNames;
 using Deeplume::Services::GameSaving::GameSaver;
 using engine::Vector2;

@@ -5,8 +5,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 
-ENGINE_REGISTER_COMPONENT(JellyfishBody)
-
 void JellyfishBody::Reflect(engine::TypeBuilder<JellyfishBody>& t) {
     t.Base<engine::ShapeRenderer>();
 }

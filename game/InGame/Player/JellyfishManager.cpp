@@ -14,8 +14,6 @@
 #include "game/InGame/Player/Jelly.h"
 #include "game/Services/GameSaving/GameSaver.h"
 
-ENGINE_REGISTER_COMPONENT(JellyfishManager)
-
 using Deeplume::Services::GameSaving::GameSaver;
 
 namespace {

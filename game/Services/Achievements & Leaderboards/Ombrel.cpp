@@ -12,8 +12,6 @@
 #include "game/Services/Achievements & Leaderboards/AchievementManager.h"
 #include "game/Services/Data/Wallet.h"
 
-ENGINE_REGISTER_COMPONENT(Ombrel)
-
 void Ombrel::Reflect(engine::TypeBuilder<Ombrel>& t) {
     t.Field("debugMode", &Ombrel::debugMode);
     t.Field("LEADERBOARD_ID", &Ombrel::LEADERBOARD_ID);

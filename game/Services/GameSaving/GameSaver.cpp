@@ -414,6 +414,4 @@ const GameDatabase* GameSaver::Database() {
     return database_.get();
 }
 
-ENGINE_REGISTER_COMPONENT(GameSaver)
-
 }  // namespace Deeplume::Services::GameSaving

@@ -12,8 +12,6 @@
 #include "engine/ui/UISystem.h"
 #include "game/Services/Localization/LocalizationText.h"
 
-ENGINE_REGISTER_COMPONENT(Localizer)
-
 const std::array<std::string, 2> Localizer::AndroidFontNames{"Roboto", "Arial"};
 const std::array<std::string, 2> Localizer::AppleFontNames{"Arial", "SanFrancisco"};
 

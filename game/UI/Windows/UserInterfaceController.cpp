@@ -5,8 +5,6 @@
 #include "game/InGame/GameManager.h"
 #include "game/Services/Data/Wallet.h"
 
-ENGINE_REGISTER_COMPONENT(UserInterfaceController)
-
 void UserInterfaceController::Reflect(engine::TypeBuilder<UserInterfaceController>& t) {
     t.Message("RefreshStarsLabels", &UserInterfaceController::RefreshStarsLabels);
     t.Routine("UnlockControlsDelayed", &UserInterfaceController::UnlockControlsDelayed);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestComponents.h"
+#include "tests/support/TestTypes.h"
 
 using namespace engine;
 
@@ -57,7 +58,7 @@ public:
         t.Message("Ping", &Runner::Ping);
     }
 };
-ENGINE_REGISTER_COMPONENT(Runner)
+TEST_COMPONENTS(Runner);
 
 class RoutineTest : public ::testing::Test {
 protected:

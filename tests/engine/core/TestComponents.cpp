@@ -1,3 +1,4 @@
 #include "TestComponents.h"
+#include "tests/support/TestTypes.h"
 
-ENGINE_REGISTER_COMPONENT(coretest::Recorder)
+TEST_COMPONENTS(coretest::Recorder);

@@ -5,6 +5,7 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/physics/DistanceJoint2D.h"
 #include "engine/physics/HingeJoint2D.h"
+#include "tests/support/TestTypes.h"
 
 using namespace engine;
 using namespace phystest;
@@ -155,7 +156,7 @@ struct MaskHolder : engine::Component {
         t.Field("walls", &MaskHolder::walls).Field("prey", &MaskHolder::prey);
     }
 };
-ENGINE_REGISTER_COMPONENT(MaskHolder)
+TEST_COMPONENTS(MaskHolder);
 
 TEST_F(PhysicsTest, ContentBuildsBodiesCollidersAndMasks) {
     nlohmann::json doc = nlohmann::json::parse(R"({"objects": [

@@ -3,11 +3,12 @@
 #include "PhysicsFixture.h"
 #include "engine/core/Log.h"
 #include "engine/physics/EdgeCollider2D.h"
+#include "tests/support/TestTypes.h"
 
 using namespace engine;
 using namespace phystest;
 
-ENGINE_REGISTER_COMPONENT(phystest::ContactRecorder)
+TEST_COMPONENTS(phystest::ContactRecorder);
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/pool/Pools.h"
+#include "tests/support/TestTypes.h"
 
 using namespace engine;
 
@@ -35,7 +36,7 @@ public:
         t.Message("OnDespawned", &Pooled::OnDespawned);
     }
 };
-ENGINE_REGISTER_COMPONENT(Pooled)
+TEST_COMPONENTS(Pooled);
 
 }  // namespace pooltest
 

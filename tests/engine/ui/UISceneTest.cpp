@@ -6,6 +6,7 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
+#include "tests/support/TestTypes.h"
 
 using namespace engine;
 using uitest::UIScene;
@@ -19,7 +20,7 @@ public:
         t.Message("ShowPause", &WindowController::ShowPause);
     }
 };
-ENGINE_REGISTER_COMPONENT(WindowController)
+TEST_COMPONENTS(WindowController);
 }  // namespace
 
 // Windows are authored as scene files: widget fields by name, and buttons bound to methods by name.

@@ -6,6 +6,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "game/InGame/CallbackList.h"
+#include "tests/support/TestTypes.h"
 
 using namespace engine;
 
@@ -25,7 +26,7 @@ public:
     }
     void Other() { Calls().push_back(name() + ".Other"); }
 };
-ENGINE_REGISTER_COMPONENT(Listener)
+TEST_COMPONENTS(Listener);
 
 }  // namespace callbacktest
 

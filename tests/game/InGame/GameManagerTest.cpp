@@ -35,6 +35,7 @@
 #include "game/UI/Windows/UserInterfaceController.h"
 #include "tovek/Events/EventGameReset.h"
 #include "tovek/Events/EventManager.h"
+#include "tests/support/TestTypes.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -75,7 +76,7 @@ public:
     }
     void EventReset(const Tovek::Events::EventGameReset&) { Journal().push_back("EventGameReset"); }
 };
-ENGINE_REGISTER_COMPONENT(RunListener)
+TEST_COMPONENTS(RunListener);
 
 }  // namespace hubtest
 

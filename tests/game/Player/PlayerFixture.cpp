@@ -3,14 +3,14 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/services/GameServices.h"
 #include "game/Services/Achievements & Leaderboards/AchievementsIds.h"
+#include "tests/support/TestTypes.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
 
 namespace playertest {
 
-ENGINE_REGISTER_COMPONENT(TestDisplay)
-ENGINE_REGISTER_COMPONENT(TestParasite)
+TEST_COMPONENTS(TestDisplay, TestParasite);
 
 void TestParasite::Reflect(TypeBuilder<TestParasite>& t) {
     t.Message("Detach", &TestParasite::Detach);

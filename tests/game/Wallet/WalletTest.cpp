@@ -13,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/Services/Data/Wallet.h"
+#include "tests/support/TestTypes.h"
 
 namespace fs = std::filesystem;
 using engine::LogCapture;
@@ -25,7 +26,7 @@ public:
     std::vector<std::pair<int, int>> seen;
     void UpdateLabel(int oldBalance, int newBalance) { seen.emplace_back(oldBalance, newBalance); }
 };
-ENGINE_REGISTER_COMPONENT(Label)
+TEST_COMPONENTS(Label);
 
 }  // namespace wallettest
 

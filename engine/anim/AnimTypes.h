@@ -1,0 +1,8 @@
+#pragma once
+
+namespace engine {
+
+// Registers the animation component types; RegisterEngineTypes() calls it.
+void RegisterAnimTypes();
+
+}  // namespace engine

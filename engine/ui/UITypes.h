@@ -1,0 +1,8 @@
+#pragma once
+
+namespace engine {
+
+// Registers the UI component types; RegisterEngineTypes() calls it.
+void RegisterUITypes();
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+// Every component type of the game, one line each, sorted by class name (the includes by path).
+// To add a component: include its header below and add `engine::RegisterComponent<YourType>();` at its
+// place in the list; its .cpp needs nothing. Scenes, templates and tests (their test main calls this)
+// then find it by its class name. A test's own types go in `TEST_COMPONENTS(...)` of
+// tests/support/TestTypes.h instead.
+#include "game/GameTypes.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "game/InGame/Camera/GameCamera.h"
+#include "game/InGame/GameManager.h"
+#include "game/InGame/Misc/Checkpoint.h"
+#include "game/InGame/Player/Egg.h"
+#include "game/InGame/Player/Jelly.h"
+#include "game/InGame/Player/JellyfishBody.h"
+#include "game/InGame/Player/JellyfishManager.h"
+#include "game/Services/Achievements & Leaderboards/Ombrel.h"
+#include "game/Services/GameSaving/GameSaver.h"
+#include "game/Services/InitApp.h"
+#include "game/Services/IntroFrames.h"
+#include "game/Services/Localization/Localizer.h"
+#include "game/Services/SplashScreen.h"
+#include "game/Services/TextureSwapAnimation.h"
+#include "game/Services/Tutorial/TutorialManager.h"
+#include "game/Shading/DeeplumeLight.h"
+#include "game/Shading/DeeplumeShaderCore.h"
+#include "game/Shading/WaterBackdrop.h"
+#include "game/Shading/WaterMotes.h"
+#include "game/Testing/PreyStandIn.h"
+#include "game/Testing/TimedMessageSender.h"
+#include "game/UI/Windows/UserInterfaceController.h"
+
+void RegisterGameTypes() {
+    engine::RegisterComponent<Checkpoint>();
+    engine::RegisterComponent<DeeplumeLight>();
+    engine::RegisterComponent<DeeplumeShaderCore>();
+    engine::RegisterComponent<Egg>();
+    engine::RegisterComponent<GameCamera>();
+    engine::RegisterComponent<GameManager>();
+    engine::RegisterComponent<Deeplume::Services::GameSaving::GameSaver>();
+    engine::RegisterComponent<InitApp>();
+    engine::RegisterComponent<IntroFrames>();
+    engine::RegisterComponent<Jelly>();
+    engine::RegisterComponent<JellyfishBody>();
+    engine::RegisterComponent<JellyfishManager>();
+    engine::RegisterComponent<Localizer>();
+    engine::RegisterComponent<Ombrel>();
+    engine::RegisterComponent<PreyStandIn>();
+    engine::RegisterComponent<SplashScreen>();
+    engine::RegisterComponent<TextureSwapAnimation>();
+    engine::RegisterComponent<TimedMessageSender>();
+    engine::RegisterComponent<TutorialManager>();
+    engine::RegisterComponent<UserInterfaceController>();
+    engine::RegisterComponent<WaterBackdrop>();
+    engine::RegisterComponent<WaterMotes>();
+}
