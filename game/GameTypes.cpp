@@ -15,6 +15,7 @@
 #include "game/InGame/Player/JellyfishManager.h"
 #include "game/Services/Achievements & Leaderboards/Ombrel.h"
 #include "game/Services/GameSaving/GameSaver.h"
+#include "game/Services/GameSaving/SavedKohatoraConflictResolutionTester.h"
 #include "game/Services/InitApp.h"
 #include "game/Services/IntroFrames.h"
 #include "game/Services/Localization/Localizer.h"
@@ -45,6 +46,7 @@ void RegisterGameTypes() {
     engine::RegisterComponent<Localizer>();
     engine::RegisterComponent<Ombrel>();
     engine::RegisterComponent<PreyStandIn>();
+    engine::RegisterComponent<SavedKohatoraConflictResolutionTester>();
     engine::RegisterComponent<SplashScreen>();
     engine::RegisterComponent<TextureSwapAnimation>();
     engine::RegisterComponent<TimedMessageSender>();

@@ -6,8 +6,6 @@
 #include "game/Services/GameSaving/SavedGame.h"
 #include "game/Services/GameSaving/SavedKohatoraConflictResolution.h"
 
-ENGINE_REGISTER_COMPONENT(SavedKohatoraConflictResolutionTester)
-
 using namespace Deeplume::Services::GameSaving;
 
 void SavedKohatoraConflictResolutionTester::Reflect(
