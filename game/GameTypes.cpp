@@ -13,7 +13,7 @@
 #include "game/InGame/Player/Jelly.h"
 #include "game/InGame/Player/JellyfishBody.h"
 #include "game/InGame/Player/JellyfishManager.h"
-#include "game/Services/Achievements & Leaderboards/Ombrel.h"
+#include "game/Services/AchievementsLeaderboards/Ombrel.h"
 #include "game/Services/GameSaving/GameSaver.h"
 #include "game/Services/GameSaving/SavedKohatoraConflictResolutionTester.h"
 #include "game/Services/InitApp.h"

@@ -11,9 +11,9 @@
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/services/GameServices.h"
-#include "game/Services/Achievements & Leaderboards/AchievementManager.h"
-#include "game/Services/Achievements & Leaderboards/AchievementsIds.h"
-#include "game/Services/Achievements & Leaderboards/Ombrel.h"
+#include "game/Services/AchievementsLeaderboards/AchievementManager.h"
+#include "game/Services/AchievementsLeaderboards/AchievementsIds.h"
+#include "game/Services/AchievementsLeaderboards/Ombrel.h"
 #include "tests/game/Achievements/ServicesFixture.h"
 
 using engine::GameServices;

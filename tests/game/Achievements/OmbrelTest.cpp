@@ -12,8 +12,8 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/services/GameServices.h"
 #include "game/InGame/GameManager.h"
-#include "game/Services/Achievements & Leaderboards/AchievementsIds.h"
-#include "game/Services/Achievements & Leaderboards/Ombrel.h"
+#include "game/Services/AchievementsLeaderboards/AchievementsIds.h"
+#include "game/Services/AchievementsLeaderboards/Ombrel.h"
 #include "game/Services/Data/Wallet.h"
 #include "tests/game/Achievements/ServicesFixture.h"
 

@@ -9,7 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/services/GameServices.h"
-#include "game/Services/Achievements & Leaderboards/AchievementsIds.h"
+#include "game/Services/AchievementsLeaderboards/AchievementsIds.h"
 
 // A world over an empty data folder, with the game services stand-in configured from the game's own
 // content, so that the achievement identifiers under test are the shipped ones.

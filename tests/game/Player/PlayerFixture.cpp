@@ -2,7 +2,7 @@
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/services/GameServices.h"
-#include "game/Services/Achievements & Leaderboards/AchievementsIds.h"
+#include "game/Services/AchievementsLeaderboards/AchievementsIds.h"
 #include "tests/support/TestTypes.h"
 
 namespace fs = std::filesystem;

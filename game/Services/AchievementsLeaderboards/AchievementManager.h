@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "game/Services/Achievements & Leaderboards/AchievementName.h"
+#include "game/Services/AchievementsLeaderboards/AchievementName.h"
 
 // Unlocks and steps the game services' achievements, by the game's name or by the service's identifier.
 // Reports go out at once and only while a player is signed in: nothing is queued for later, except the

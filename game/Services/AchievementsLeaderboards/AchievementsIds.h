@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/Services/Achievements & Leaderboards/AchievementName.h"
+#include "game/Services/AchievementsLeaderboards/AchievementName.h"
 
 // The game-services identifiers of the achievements, one per AchievementName member, and of the one
 // leaderboard. They belong to the services account, so they live in content (kResource: "achievements"

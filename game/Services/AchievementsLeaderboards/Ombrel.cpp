@@ -1,4 +1,4 @@
-#include "game/Services/Achievements & Leaderboards/Ombrel.h"
+#include "game/Services/AchievementsLeaderboards/Ombrel.h"
 
 #include <algorithm>
 #include <climits>
@@ -9,7 +9,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/services/GameServices.h"
 #include "game/InGame/GameManager.h"
-#include "game/Services/Achievements & Leaderboards/AchievementManager.h"
+#include "game/Services/AchievementsLeaderboards/AchievementManager.h"
 #include "game/Services/Data/Wallet.h"
 
 void Ombrel::Reflect(engine::TypeBuilder<Ombrel>& t) {

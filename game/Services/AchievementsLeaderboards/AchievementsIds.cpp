@@ -1,4 +1,4 @@
-#include "game/Services/Achievements & Leaderboards/AchievementsIds.h"
+#include "game/Services/AchievementsLeaderboards/AchievementsIds.h"
 
 #include <array>
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "game/Services/Achievements & Leaderboards/AchievementManager.h"
+#include "game/Services/AchievementsLeaderboards/AchievementManager.h"
 
 #include <algorithm>
 #include <cfenv>
@@ -7,8 +7,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/services/GameServices.h"
-#include "game/Services/Achievements & Leaderboards/AchievementsIds.h"
-#include "game/Services/Achievements & Leaderboards/Ombrel.h"
+#include "game/Services/AchievementsLeaderboards/AchievementsIds.h"
+#include "game/Services/AchievementsLeaderboards/Ombrel.h"
 
 using engine::GameServices;
 

@@ -3,7 +3,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
-#include "game/Services/Achievements & Leaderboards/AchievementsIds.h"
+#include "game/Services/AchievementsLeaderboards/AchievementsIds.h"
 #include "tovek/Singleton.h"
 
 class GameManager;
