@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -16,7 +17,9 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
+#include "game/GameIdentity.h"
 
 namespace fs = std::filesystem;
 using engine::Log;
@@ -66,7 +69,7 @@ bool GameApp::SetUpFolders() {
     fs::create_directories(cache, ec);
     engine::Application::SetPersistentDataPath(data);
     engine::Application::SetTemporaryCachePath(cache);
-    if (!opt_.contentDir.empty()) engine::Resources::SetContentRoot(opt_.contentDir);
+    engine::Resources::SetContentRoot(opt_.contentDir.empty() ? DEEPLUME_CONTENT_DIR : opt_.contentDir);
     if (!engine::PlayerPrefs::Open(data)) return false;
     return true;
 }
@@ -95,6 +98,8 @@ bool GameApp::SetUpPlatform() {
 }
 
 bool GameApp::SetUpRendering() {
+    if (const char* threads = std::getenv("DEEPLUME_RENDER_THREADS"))
+        engine::RenderSettings::SetRasterizerThreads(std::max(1, std::atoi(threads)));
     auto& render = world_->System<engine::RenderSystem>();
     if (opt_.headless) {
         platform_->target = render.CreateOffscreenTarget(kDefaultWidth, kDefaultHeight);
@@ -102,6 +107,7 @@ bool GameApp::SetUpRendering() {
         engine::RenderTarget::WindowOptions w;
         // The phone's portrait size, shrunk to fit the desktop when it is smaller; the game scales to
         // whatever the window becomes.
+        w.title = GameIdentity::kTitle;
         w.width = kDefaultWidth;
         w.height = kDefaultHeight;
         SDL_Rect usable;

@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "engine/EngineTypes.h"
+#include "game/GameIdentity.h"
 #include "game/GameTypes.h"
 #include "tovek/TovekTypes.h"
 
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     engine::RegisterEngineTypes();
     Tovek::RegisterTovekTypes();
     RegisterGameTypes();
+    GameIdentity::ApplyToApplication();
     GameApp app(std::move(options));
     return app.Run();
 }

@@ -4,7 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/EngineTypes.h"
+#include "engine/core/Resources.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/GameIdentity.h"
 #include "game/GameTypes.h"
 #include "tovek/TovekTypes.h"
 
@@ -13,6 +15,8 @@ void RegisterBenchTypes() {
     engine::RegisterEngineTypes();
     Tovek::RegisterTovekTypes();
     RegisterGameTypes();
+    GameIdentity::ApplyToApplication();
+    engine::Resources::SetContentRoot(DEEPLUME_CONTENT_DIR);
     (engine::RegisterComponent<T>(), ...);
 }
 

@@ -6,14 +6,9 @@ namespace engine {
 
 namespace {
 struct AppState {
-    std::string version =
-#ifdef DEEPLUME_VERSION
-        DEEPLUME_VERSION;
-#else
-        "1.3.0";
-#endif
+    std::string version = "0";
     std::string platform = "Linux";
-    std::string identifier = "com.deeplume.game";
+    std::string identifier;
     std::string dataPath = ".";
     std::string cachePath = ".";
     std::string language = "English";
@@ -36,6 +31,7 @@ const std::string& Application::version() { return S().version; }
 void Application::SetVersion(std::string v) { S().version = std::move(v); }
 const std::string& Application::platform() { return S().platform; }
 const std::string& Application::identifier() { return S().identifier; }
+void Application::SetIdentifier(std::string id) { S().identifier = std::move(id); }
 const std::string& Application::persistentDataPath() { return S().dataPath; }
 void Application::SetPersistentDataPath(std::string p) { S().dataPath = std::move(p); }
 const std::string& Application::temporaryCachePath() { return S().cachePath; }

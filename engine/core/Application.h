@@ -12,6 +12,7 @@ public:
     static void SetVersion(std::string v);
     static const std::string& platform();
     static const std::string& identifier();
+    static void SetIdentifier(std::string id);
     static const std::string& persistentDataPath();
     static void SetPersistentDataPath(std::string p);
     static const std::string& temporaryCachePath();

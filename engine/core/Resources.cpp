@@ -7,12 +7,8 @@ namespace engine {
 
 namespace {
 std::filesystem::path& Root() {
-    static std::filesystem::path root =
-#ifdef DEEPLUME_CONTENT_DIR
-        DEEPLUME_CONTENT_DIR;
-#else
-        "content";
-#endif
+    // The executable hands in its content folder at start; a relative default serves tools run beside it.
+    static std::filesystem::path root = "content";
     return root;
 }
 }  // namespace

@@ -3,15 +3,35 @@
 namespace engine {
 
 namespace {
-// Low, blue-black water light: what is seen comes mostly from the player's own light.
-Color gAmbient{0.05f, 0.07f, 0.11f, 1.0f};
+struct Settings {
+    // Low, blue-black water light: what is seen comes mostly from the player's own light.
+    Color ambient{0.05f, 0.07f, 0.11f, 1.0f};
+    LightGlobals lights;
+    int rasterizerThreads = 0;
+};
+Settings& S() {
+    static Settings s;
+    return s;
+}
 }  // namespace
 
 Color RenderSettings::ambientLight() {
-    return gAmbient;
+    return S().ambient;
 }
 void RenderSettings::SetAmbientLight(Color c) {
-    gAmbient = c;
+    S().ambient = c;
+}
+const LightGlobals& RenderSettings::lightGlobals() {
+    return S().lights;
+}
+void RenderSettings::SetLightGlobals(const LightGlobals& globals) {
+    S().lights = globals;
+}
+int RenderSettings::rasterizerThreads() {
+    return S().rasterizerThreads;
+}
+void RenderSettings::SetRasterizerThreads(int threads) {
+    S().rasterizerThreads = threads;
 }
 
 }  // namespace engine

@@ -16,28 +16,18 @@
 namespace engine {
 
 namespace {
-struct LightIds {
-    int color = Shader::PropertyToID("_deeplumePointLightColor");
-    int pos = Shader::PropertyToID("_deeplumePointLightPos");
-    int range = Shader::PropertyToID("_deeplumePointLightRange");
-    int ambient = Shader::PropertyToID("_deeplumeAmbientLightColor");
-};
-const LightIds& Ids() {
-    static LightIds ids;
-    return ids;
-}
-
 // The lit shapes' view of the shader globals. Without a lighting core writing the ambient colour, the
 // scene's own ambient light is used, so a bare scene is still visible.
 SceneLighting ReadLighting() {
-    const LightIds& id = Ids();
+    const LightGlobals& id = RenderSettings::lightGlobals();
     SceneLighting l;
-    l.ambient =
-        Shader::HasGlobal(id.ambient) ? Shader::GetGlobalColor(id.ambient) : RenderSettings::ambientLight();
+    l.ambient = id.ambient >= 0 && Shader::HasGlobal(id.ambient) ? Shader::GetGlobalColor(id.ambient)
+                                                                 : RenderSettings::ambientLight();
+    if (id.color < 0 || id.range < 0 || id.position < 0) return l;
     Vector4 c = Shader::GetGlobalVector(id.color);
     float range = Shader::GetGlobalFloat(id.range);
     l.lightColor = {c.x, c.y, c.z, 1.0f};
-    l.lightPos = Shader::GetGlobalVector(id.pos).xyz();
+    l.lightPos = Shader::GetGlobalVector(id.position).xyz();
     l.hasLight = range > 0.0f && (c.x > 0.0f || c.y > 0.0f || c.z > 0.0f);
     l.invRangeSq = range > 0.0f ? 1.0f / (range * range) : 0.0f;
     return l;

@@ -18,7 +18,7 @@ struct Image;
 class RenderTarget {
 public:
     struct WindowOptions {
-        std::string title = "Deeplume";
+        std::string title;
         int width = 720;  // portrait by default
         int height = 1280;
         bool resizable = true;

@@ -1,16 +1,17 @@
 #include "engine/render/SoftRasterizer.h"
 
+#include "engine/render/RenderSettings.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
-#include <cstdlib>
 #include <mutex>
 #include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
-#define DEEPLUME_SOFT_SSE2 1
+#define SOFT_RASTERIZER_SSE2 1
 #endif
 
 namespace engine {
@@ -93,7 +94,7 @@ inline void Sample(const SoftSurface& t, float u, float v, uint32_t& r, uint32_t
     a = ch(24), r = ch(16), g = ch(8), b = ch(0);
 }
 
-#if DEEPLUME_SOFT_SSE2
+#if SOFT_RASTERIZER_SSE2
 // Two pixels at a time as eight 16-bit lanes (b, g, r, a, b, g, r, a).
 struct Lanes {
     __m128i zero = _mm_setzero_si128();
@@ -205,7 +206,7 @@ void Raster(const SoftSurface& dst, const Vertex& a, const Vertex& b, const Vert
 
     const int xClip0 = clip.x, xClip1 = clip.x + clip.w;
     const uint32_t fb = ca[0], fg = ca[1], fr = ca[2], fa = ca[3];
-#if DEEPLUME_SOFT_SSE2
+#if SOFT_RASTERIZER_SSE2
     const Lanes L;
     __m128 vOrgC = _mm_mul_ps(_mm_loadu_ps(org), _mm_set1_ps(65536.0f));
     __m128 vDxC = _mm_mul_ps(_mm_loadu_ps(dx), _mm_set1_ps(65536.0f));
@@ -239,7 +240,7 @@ void Raster(const SoftSurface& dst, const Vertex& a, const Vertex& b, const Vert
             }
         }
         if constexpr (!Textured) {
-#if DEEPLUME_SOFT_SSE2
+#if SOFT_RASTERIZER_SSE2
             __m128i cStart = _mm_setzero_si128();
             if constexpr (!Flat) {
                 __m128 v = _mm_add_ps(
@@ -385,10 +386,8 @@ private:
 
 SoftRasterizer::SoftRasterizer(int threads) {
     if (threads < 0) {
-        threads = 1;
-        if (const char* env = std::getenv("DEEPLUME_RENDER_THREADS")) {
-            threads = std::max(1, std::atoi(env));
-        } else {
+        threads = RenderSettings::rasterizerThreads();
+        if (threads <= 0) {
             unsigned hw = std::thread::hardware_concurrency();
             threads = static_cast<int>(std::clamp(hw > 1 ? hw - 1 : 1u, 1u, 8u));
         }

@@ -17,7 +17,8 @@ namespace engine {
 // result is the same for any number of threads (every band draws its triangles in submission order).
 class SoftRasterizer {
 public:
-    // threads < 0: DEEPLUME_RENDER_THREADS, else the machine's cores less one, at most 8.
+    // threads < 0: RenderSettings::rasterizerThreads(), or when that is 0 the machine's cores less one, at
+    // most 8.
     explicit SoftRasterizer(int threads = -1);
     ~SoftRasterizer();
     SoftRasterizer(const SoftRasterizer&) = delete;

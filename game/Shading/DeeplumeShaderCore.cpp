@@ -67,6 +67,10 @@ void DeeplumeShaderCore::PushBlackPointLight() {
 
 void DeeplumeShaderCore::Awake() {
     _initFlag = true;
+    // The renderer's lit shapes read the light from the globals this core writes.
+    const GlobalIds& ids = Ids();
+    engine::RenderSettings::SetLightGlobals(
+        {ids.pointLightColor, ids.pointLightPos, ids.pointLightRange, ids.ambientLightColor});
     engine::StateSnapshot::Register("Lighting", this, [] {
         const engine::Vector4& c = _deeplumePointLightColor;
         const engine::Vector4& p = _deeplumePointLightPos;

@@ -18,6 +18,7 @@ using rendertest::PixelAt;
 // (render_look.png) for a person to look at.
 TEST(Look, DarkWaterLitByTheJellyfishGlow) {
     Shader::ResetGlobals();
+    rendertest::UseTestLightGlobals();
     Random::InitState(3);
     World world;
     auto& rs = world.System<RenderSystem>();
@@ -32,10 +33,10 @@ TEST(Look, DarkWaterLitByTheJellyfishGlow) {
 
     // The jellyfish's light: range 7 + 2 x brightness, here brightness 1.
     Vector3 jelly{0.0f, 0.5f, 0.0f};
-    Shader::SetGlobalVector("_deeplumePointLightColor", Vector4(0.5f, 0.85f, 1.0f, 1.0f));
-    Shader::SetGlobalVector("_deeplumePointLightPos", Vector4(jelly, 1));
-    Shader::SetGlobalFloat("_deeplumePointLightRange", 9.0f);
-    Shader::SetGlobalColor("_deeplumeAmbientLightColor", Color(0.03f, 0.04f, 0.07f, 1));
+    Shader::SetGlobalVector("_PointLightColor", Vector4(0.5f, 0.85f, 1.0f, 1.0f));
+    Shader::SetGlobalVector("_PointLightPos", Vector4(jelly, 1));
+    Shader::SetGlobalFloat("_PointLightRange", 9.0f);
+    Shader::SetGlobalColor("_AmbientLightColor", Color(0.03f, 0.04f, 0.07f, 1));
 
     auto shape = [&](const char* name, Vector3 pos, ShapeType type) {
         SceneObject* o = world.CreateObject(name);

@@ -30,15 +30,15 @@ TEST(Material, ValuesByNameAndByCachedId) {
 
 TEST(Shader, GlobalsAreCountedAndReset) {
     Shader::ResetGlobals();
-    const int id = Shader::PropertyToID("_deeplumePointLightRange");
+    const int id = Shader::PropertyToID("_PointLightRange");
     EXPECT_FALSE(Shader::HasGlobal(id));
     EXPECT_EQ(Shader::GetGlobalFloat(id), 0.0f);
     uint64_t writes = Shader::globalWriteCount();
     Shader::SetGlobalFloat(id, 9.0f);
-    Shader::SetGlobalVector("_deeplumePointLightPos", Vector4(1, 2, 3, 1));
+    Shader::SetGlobalVector("_PointLightPos", Vector4(1, 2, 3, 1));
     EXPECT_EQ(Shader::globalWriteCount(), writes + 2);
-    EXPECT_EQ(Shader::GetGlobalFloat("_deeplumePointLightRange"), 9.0f);
-    EXPECT_EQ(Shader::GetGlobalVector("_deeplumePointLightPos"), Vector4(1, 2, 3, 1));
+    EXPECT_EQ(Shader::GetGlobalFloat("_PointLightRange"), 9.0f);
+    EXPECT_EQ(Shader::GetGlobalVector("_PointLightPos"), Vector4(1, 2, 3, 1));
     Shader::SetGlobalFloat(-5, 1.0f);  // an id never handed out: ignored
     Shader::ResetGlobals();
     EXPECT_FALSE(Shader::HasGlobal(id));

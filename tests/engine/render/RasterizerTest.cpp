@@ -7,6 +7,7 @@
 
 #include "engine/render/Graphics.h"
 #include "engine/render/Image.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/SoftRasterizer.h"
 
@@ -53,8 +54,8 @@ TEST(Rasterizer, SharedEdgesBlendEachPixelOnce) {
 }
 
 TEST(Rasterizer, ResultDoesNotDependOnThreads) {
-    auto draw = [](const char* threads) {
-        setenv("DEEPLUME_RENDER_THREADS", threads, 1);
+    auto draw = [](int threads) {
+        RenderSettings::SetRasterizerThreads(threads);
         auto t = RenderTarget::CreateOffscreen(97, 211);
         Graphics& g = t->graphics();
         g.Clear(Color(0.1f, 0.2f, 0.3f, 1));
@@ -70,9 +71,9 @@ TEST(Rasterizer, ResultDoesNotDependOnThreads) {
         t->ReadPixels(img, true);
         return img.pixels;
     };
-    auto one = draw("1");
-    auto many = draw("6");
-    unsetenv("DEEPLUME_RENDER_THREADS");
+    auto one = draw(1);
+    auto many = draw(6);
+    RenderSettings::SetRasterizerThreads(0);
     EXPECT_TRUE(one == many);
 }
 

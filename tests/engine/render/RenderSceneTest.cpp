@@ -70,10 +70,10 @@ TEST(RenderScene, HiddenRenderersAndCulledLayersAreNotDrawn) {
 // in 3D, so it is full at the light, fades with distance and is gone at its range.
 TEST(RenderScene, PointLightFallsOffToAmbientAtItsRange) {
     Fx s;
-    Shader::SetGlobalColor("_deeplumeAmbientLightColor", Color(0.1f, 0.1f, 0.1f, 1));
-    Shader::SetGlobalVector("_deeplumePointLightColor", Vector4(0.8f, 0.8f, 0.8f, 1.0f));
-    Shader::SetGlobalVector("_deeplumePointLightPos", Vector4(0, 0, 0, 1));
-    Shader::SetGlobalFloat("_deeplumePointLightRange", 4.0f);
+    Shader::SetGlobalColor("_AmbientLightColor", Color(0.1f, 0.1f, 0.1f, 1));
+    Shader::SetGlobalVector("_PointLightColor", Vector4(0.8f, 0.8f, 0.8f, 1.0f));
+    Shader::SetGlobalVector("_PointLightPos", Vector4(0, 0, 0, 1));
+    Shader::SetGlobalFloat("_PointLightRange", 4.0f);
     auto* wall = Square(s, "Wall", {0, 0, 0}, 10, Color::white());
     wall->lit = true;
     wall->lightingDetail = 0.25f;
@@ -97,13 +97,13 @@ TEST(RenderScene, PointLightFallsOffToAmbientAtItsRange) {
 
 TEST(RenderScene, LightBehindThePlaneLightsLessThanInIt) {
     Fx s;
-    Shader::SetGlobalColor("_deeplumeAmbientLightColor", Color::black());
-    Shader::SetGlobalVector("_deeplumePointLightColor", Vector4(1, 1, 1, 1));
-    Shader::SetGlobalFloat("_deeplumePointLightRange", 6.0f);
+    Shader::SetGlobalColor("_AmbientLightColor", Color::black());
+    Shader::SetGlobalVector("_PointLightColor", Vector4(1, 1, 1, 1));
+    Shader::SetGlobalFloat("_PointLightRange", 6.0f);
     auto* near = Square(s, "Near", {-2.5f, 0, 0}, 2, Color::white());
     auto* far = Square(s, "Far", {2.5f, 0, 3}, 2, Color::white());
     near->lit = far->lit = true;
-    Shader::SetGlobalVector("_deeplumePointLightPos", Vector4(0, 0, 0, 1));
+    Shader::SetGlobalVector("_PointLightPos", Vector4(0, 0, 0, 1));
     auto img = s.Frame();
     EXPECT_GT(PixelAt(img, Fx::Px(-2.5f), 50)[0], PixelAt(img, Fx::Px(2.5f), 50)[0] + 20)
         << "the same distance in the plane, but the far square is 3 units deeper";

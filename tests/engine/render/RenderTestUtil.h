@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
@@ -14,6 +15,15 @@ namespace rendertest {
 inline std::array<int, 4> PixelAt(const engine::Image& img, int x, int y) {
     const uint8_t* p = img.Pixel(x, y);
     return {p[0], p[1], p[2], img.channels == 4 ? p[3] : 255};
+}
+
+// The lit shapes read their light from these globals, as a game's lighting core would set them up.
+inline void UseTestLightGlobals() {
+    using engine::Shader;
+    engine::RenderSettings::SetLightGlobals({Shader::PropertyToID("_PointLightColor"),
+                                             Shader::PropertyToID("_PointLightPos"),
+                                             Shader::PropertyToID("_PointLightRange"),
+                                             Shader::PropertyToID("_AmbientLightColor")});
 }
 
 // A 100 x 100 offscreen target looking at the play plane through an orthographic camera 10 units tall:
@@ -26,6 +36,7 @@ struct Fixture {
 
     explicit Fixture(bool orthographic = true) {
         engine::Shader::ResetGlobals();
+        UseTestLightGlobals();
         rs.CreateOffscreenTarget(100, 100);
         engine::SceneObject* cam = world.CreateObject("Main Camera");
         cam->tag = "MainCamera";
@@ -35,7 +46,7 @@ struct Fixture {
         camera->orthographicSize = 5;
         camera->backgroundColor = engine::Color::black();
         // Unlit ambient unless a test lights the scene.
-        engine::Shader::SetGlobalColor("_deeplumeAmbientLightColor", engine::Color::white());
+        engine::Shader::SetGlobalColor("_AmbientLightColor", engine::Color::white());
     }
     template <typename T>
     T* Add(const char* name, engine::Vector3 pos) {
