@@ -11,7 +11,8 @@ bool ParseInt(const std::string& s, long long& out) {
 
 const char* CommandLine::Usage() {
     return "usage: deeplume [--headless] [--frames N] [--seed N] [--data-dir DIR] [--input FILE]\n"
-           "                [--state FILE] [--capture FILE.png] [--content-dir DIR] [--scene NAME]\n"
+           "                [--state FILE] [--capture FILE.png] [--audio-out FILE.wav] [--content-dir DIR]\n"
+           "                [--scene NAME]\n"
            "  --headless        no window and no audio device; fixed 60 frames a second, as fast as possible\n"
            "  --frames N        stop after N frames\n"
            "  --seed N          seed of the game's random numbers (runs with the same seed repeat)\n"
@@ -19,6 +20,7 @@ const char* CommandLine::Usage() {
            "  --input FILE      timed input events (swipe, tap, doubletap, key, pause, resume, quit)\n"
            "  --state FILE      write a JSON snapshot of the game's state at exit\n"
            "  --capture FILE    write the last frame as a PNG picture\n"
+           "  --audio-out FILE  write the run's sound, mixed, as a stereo WAV file at exit\n"
            "  --content-dir DIR read the game's content from DIR\n"
            "  --scene NAME      start in scene NAME (a testing aid)\n";
 }
@@ -58,6 +60,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             if (!value(stateFile)) return false;
         } else if (a == "--capture") {
             if (!value(captureFile)) return false;
+        } else if (a == "--audio-out") {
+            if (!value(audioFile)) return false;
         } else if (a == "--content-dir") {
             if (!value(contentDir)) return false;
         } else if (a == "--scene") {

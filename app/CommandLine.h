@@ -14,6 +14,7 @@ struct CommandLine {
     std::string inputFile;
     std::string stateFile;
     std::string captureFile;
+    std::string audioFile;  // the run's mixed sound, as a WAV file
     std::string contentDir;
     std::string scene;  // test aid: start in this scene instead of the splash
     bool help = false;

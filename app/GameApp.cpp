@@ -135,6 +135,7 @@ void GameApp::SetUpAudio() {
     // The sounds are made at build time next to the executable.
     audio.SetSoundFolder(DEEPLUME_SOUND_DIR);
     audio.Open(opt_.headless);
+    if (!opt_.audioFile.empty()) audio.StartRecording();
 }
 
 void GameApp::LoadFirstScene() {
@@ -229,6 +230,11 @@ void GameApp::Shutdown() {
     if (!opt_.captureFile.empty()) {
         if (!world_->System<engine::RenderSystem>().CaptureToPng(opt_.captureFile))
             Log::Error("deeplume: the capture " + opt_.captureFile + " could not be written");
+    }
+    if (!opt_.audioFile.empty()) {
+        std::string error;
+        if (!world_->System<engine::AudioSystem>().WriteRecording(opt_.audioFile, error))
+            Log::Error("deeplume: the sound of the run could not be written to " + opt_.audioFile + ": " + error);
     }
     world_->ApplicationQuit();
     // Whatever the player did since the last save is kept.

@@ -6,6 +6,8 @@
 #include "game/GameTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/InGame/Audio/AudioMoodZone.h"
+#include "game/InGame/Audio/MusicController.h"
 #include "game/InGame/Camera/GameCamera.h"
 #include "game/InGame/GameManager.h"
 #include "game/InGame/Misc/Checkpoint.h"
@@ -31,6 +33,7 @@
 #include "game/UI/Windows/UserInterfaceController.h"
 
 void RegisterGameTypes() {
+    engine::RegisterComponent<AudioMoodZone>();
     engine::RegisterComponent<Checkpoint>();
     engine::RegisterComponent<DeeplumeLight>();
     engine::RegisterComponent<DeeplumeShaderCore>();
@@ -44,6 +47,7 @@ void RegisterGameTypes() {
     engine::RegisterComponent<JellyfishBody>();
     engine::RegisterComponent<JellyfishManager>();
     engine::RegisterComponent<Localizer>();
+    engine::RegisterComponent<MusicController>();
     engine::RegisterComponent<Ombrel>();
     engine::RegisterComponent<PreyStandIn>();
     engine::RegisterComponent<SavedKohatoraConflictResolutionTester>();

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/audio/AudioRecorder.h"
 #include "engine/audio/SoundManifest.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -172,6 +173,10 @@ void AudioSystem::WarnUnknown(std::string_view name) {
     Log::Warning("Audio: unknown sound \"" + std::string(name) + "\"; skipped");
 }
 
+void AudioSystem::Rewind(int sound) {
+    if (sound >= 0 && sound < static_cast<int>(items_.size())) items_[static_cast<size_t>(sound)].nextPart = 0;
+}
+
 int AudioSystem::NextPart(Item& item) {
     int part = item.nextPart;
     item.nextPart = (part + 1) % static_cast<int>(item.chunks.size());
@@ -217,7 +222,9 @@ AudioSystem::Played AudioSystem::PlayAt(int sound, Vector3 position, float volum
 AudioSystem::Played AudioSystem::PlayPart(int sound, float gain, float pan) {
     Item& item = items_[static_cast<size_t>(sound)];
     Played played{NextPart(item), -1};
-    if (!open_ || !(gain > 0.0f)) return played;
+    if (!(gain > 0.0f)) return played;
+    int voice = RecordVoice(item, sound, played.part, item.volume * Mathf::Clamp01(gain), pan, false);
+    if (!open_) return played;
     Mix_Chunk* chunk = files_[static_cast<size_t>(item.chunks[static_cast<size_t>(played.part)])].chunk;
     if (!chunk) return played;
     int ch = Mix_GroupAvailable(kEffectGroup);
@@ -226,8 +233,10 @@ AudioSystem::Played AudioSystem::PlayPart(int sound, float gain, float pan) {
         ch = Mix_GroupOldest(kEffectGroup);
         if (ch < 0) return played;
         Mix_HaltChannel(ch);
+        if (recorder_) recorder_->End(channels_[static_cast<size_t>(ch)].voice, Now());
     }
-    channels_[static_cast<size_t>(ch)] = Channel{sound, item.category, item.volume * Mathf::Clamp01(gain)};
+    channels_[static_cast<size_t>(ch)] =
+        Channel{sound, item.category, item.volume * Mathf::Clamp01(gain), voice};
     ApplyVolume(ch);
     auto left = static_cast<Uint8>(std::lround(255.0f * Mathf::Clamp01(1.0f - pan)));
     auto right = static_cast<Uint8>(std::lround(255.0f * Mathf::Clamp01(1.0f + pan)));
@@ -239,12 +248,14 @@ AudioSystem::Played AudioSystem::PlayPart(int sound, float gain, float pan) {
 
 void AudioSystem::Stop(std::string_view name) {
     int sound = Find(name);
+    if (sound >= 0 && recorder_) recorder_->EndItem(sound, Now());
     if (sound < 0 || !open_) return;
     for (int ch = 1; ch < kChannels; ++ch)
         if (channels_[static_cast<size_t>(ch)].item == sound && Mix_Playing(ch)) Mix_HaltChannel(ch);
 }
 
 void AudioSystem::StopAll() {
+    if (recorder_) recorder_->EndEffects(Now());
     if (open_) Mix_HaltGroup(kEffectGroup);
 }
 
@@ -260,6 +271,7 @@ int AudioSystem::CategoryIndex(std::string_view name) {
 void AudioSystem::SetCategoryVolume(std::string_view category, float volume) {
     int c = CategoryIndex(category);
     categories_[static_cast<size_t>(c)].volume = std::isfinite(volume) ? Mathf::Clamp01(volume) : 0.0f;
+    if (recorder_) recorder_->SetCategoryVolume(c, categories_[static_cast<size_t>(c)].volume, Now());
     if (!open_) return;
     for (int ch = 1; ch < kChannels; ++ch)
         if (channels_[static_cast<size_t>(ch)].category == c && Mix_Playing(ch)) ApplyVolume(ch);
@@ -289,6 +301,7 @@ void AudioSystem::ApplyMusicVolume() {
 
 void AudioSystem::SetMuted(bool muted) {
     muted_ = muted;
+    if (recorder_) recorder_->SetMuted(muted, Now());
     if (!open_) return;
     for (int ch = 1; ch < kChannels; ++ch)
         if (Mix_Playing(ch)) ApplyVolume(ch);
@@ -297,6 +310,7 @@ void AudioSystem::SetMuted(bool muted) {
 
 void AudioSystem::SetMusicMuted(bool muted) {
     musicMuted_ = muted;
+    if (recorder_) recorder_->SetMusicMuted(muted, Now());
     ApplyMusicVolume();
 }
 
@@ -330,6 +344,7 @@ void AudioSystem::StartMusic() {
     Item& item = items_[static_cast<size_t>(musicItem_)];
     int part = NextPart(item);
     musicEnd_ = item.loop ? kForever : musicStart_ + item.durations[static_cast<size_t>(part)];
+    RecordVoice(item, musicItem_, part, musicVolume_ * item.volume, 0.0f, true);
     if (!open_) return;
     Mix_Chunk* chunk = files_[static_cast<size_t>(item.chunks[static_cast<size_t>(part)])].chunk;
     if (!chunk) return;
@@ -338,6 +353,7 @@ void AudioSystem::StartMusic() {
 }
 
 void AudioSystem::StopMusic() {
+    if (recorder_ && musicItem_ >= 0) recorder_->EndMusic(Now());
     if (open_) Mix_HaltChannel(kMusicChannel);
     musicItem_ = -1;
     musicPending_ = false;
@@ -370,6 +386,7 @@ void AudioSystem::OnApplicationPause(bool paused) {
     if (paused) {
         if (pausedAt_ >= 0.0) return;
         pausedAt_ = Now();
+        if (recorder_) recorder_->Pause(Now());
         if (open_) Mix_Pause(-1);
     } else {
         if (pausedAt_ < 0.0) return;
@@ -378,6 +395,7 @@ void AudioSystem::OnApplicationPause(bool paused) {
         musicStart_ += away;
         musicEnd_ += away;
         pausedAt_ = -1.0;
+        if (recorder_) recorder_->Resume(Now());
         if (open_) Mix_Resume(-1);
     }
 }
@@ -401,6 +419,36 @@ void AudioSystem::SetDistanceRange(float nearDistance, float farDistance) {
 Vector3 AudioSystem::ListenerPosition() const {
     if (SceneObject* o = listener_.Get()) return o->transform.Position();
     return listenerPosition_;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+// --- recording ---
+
+void AudioSystem::StartRecording() {
+    recorder_ = std::make_unique<AudioRecorder>(Now());
+    for (size_t c = 0; c < categories_.size(); ++c)
+        recorder_->SetCategoryVolume(static_cast<int>(c), categories_[c].volume, Now());
+    if (muted_) recorder_->SetMuted(true, Now());
+    if (musicMuted_) recorder_->SetMusicMuted(true, Now());
+    for (File& f : files_) f.recorded = -1;
+}
+
+int AudioSystem::RecordVoice(const Item& item, int sound, int part, float gain, float pan, bool music) {
+    if (!recorder_) return -1;
+    File& f = files_[static_cast<size_t>(item.chunks[static_cast<size_t>(part)])];
+    if (f.recorded < 0) f.recorded = recorder_->File(folder_ / f.name);
+    return recorder_->Begin(f.recorded, sound, item.category, gain, pan, item.loop, music, Now());
+}
+
+bool AudioSystem::WriteRecording(const std::filesystem::path& file, std::string& error) {
+    if (!recorder_) return error = "nothing was recorded", false;
+    std::vector<std::string> problems;
+    bool ok = recorder_->Write(file, Now(), error, problems);
+    for (const std::string& p : problems) Log::Warning("Audio: recording: " + p);
+    return ok;
 }
 
 }  // namespace engine

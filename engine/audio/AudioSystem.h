@@ -2,6 +2,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -16,6 +17,7 @@ struct Mix_Chunk;
 
 namespace engine {
 
+class AudioRecorder;
 class SceneObject;
 class World;
 
@@ -67,6 +69,9 @@ public:
     int PartCount(std::string_view name) const;
     int PartCount(int sound) const;
 
+    // The next play of the sound takes its first part.
+    void Rewind(int sound);
+
     Played Play(std::string_view name, float volume = 1.0f);
     Played Play(int sound, float volume = 1.0f);
     // Quieter with the distance in the XY plane to the listener: full within the near distance, silent
@@ -100,6 +105,13 @@ public:
     void SetListenerPosition(Vector3 position);
     void SetDistanceRange(float nearDistance, float farDistance);
 
+    // Keeps everything played from now on, so that WriteRecording can mix it into a stereo WAV file
+    // afterwards (headless runs too, which go faster than real time). Recording does not depend on a
+    // device.
+    void StartRecording();
+    bool recording() const { return recorder_ != nullptr; }
+    bool WriteRecording(const std::filesystem::path& file, std::string& error);
+
     void Audio() override;
     void OnApplicationPause(bool paused) override;
 
@@ -117,6 +129,7 @@ private:
         std::string name;
         Mix_Chunk* chunk = nullptr;
         bool failed = false;
+        int recorded = -1;  // its index in the recorder
     };
     struct Category {
         std::string name;
@@ -126,6 +139,7 @@ private:
         int item = -1;
         int category = 0;
         float base = 0.0f;  // item x call x distance
+        int voice = -1;     // in the recorder
     };
     struct NameHash {
         using is_transparent = void;
@@ -144,6 +158,7 @@ private:
     double Now() const;
     double MusicNow() const;
     Vector3 ListenerPosition() const;
+    int RecordVoice(const Item& item, int sound, int part, float gain, float pan, bool music);
 
     World* world_;
     std::filesystem::path folder_;
@@ -164,6 +179,8 @@ private:
     double musicStart_ = 0.0;
     double musicEnd_ = 0.0;
     double pausedAt_ = -1.0;
+
+    std::unique_ptr<AudioRecorder> recorder_;
 
     Ref<SceneObject> listener_;
     Vector3 listenerPosition_;

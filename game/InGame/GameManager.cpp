@@ -21,6 +21,7 @@
 #include "game/Services/AchievementsLeaderboards/AchievementManager.h"
 #include "game/Services/AchievementsLeaderboards/AchievementsIds.h"
 #include "game/Services/AchievementsLeaderboards/Ombrel.h"
+#include "game/InGame/Audio/MusicController.h"
 #include "game/InGame/Camera/GameCamera.h"
 #include "game/InGame/Player/Jelly.h"
 #include "game/InGame/WorldGeneration/Chunks/ChunkLoader.h"
@@ -66,6 +67,7 @@ void GameManager::Reflect(engine::TypeBuilder<GameManager>& t) {
     t.Field("userInterfaceController", &GameManager::userInterfaceController);
     t.Field("tutorialManager", &GameManager::tutorialManager);
     t.Field("localizer", &GameManager::localizer);
+    t.Field("musicController", &GameManager::musicController);
     t.Field("PlayerScript", &GameManager::PlayerScript);
     t.Field("Player", &GameManager::Player);
     t.Field("Egg", &GameManager::Egg);

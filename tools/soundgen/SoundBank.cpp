@@ -111,7 +111,8 @@ bool SoundBank::Build(std::string& error) {
 // --- music: the swim phrases, the escape pulse and the title ---
 
 void SoundBank::Music() {
-    // Twelve wandering phrases in D dorian; each swim stroke plays the next note.
+    // Twelve wandering phrases in D dorian; each swim stroke plays the next note. Quiet, so that the long
+    // tails of a fast swimmer's notes overlap without clipping.
     const std::vector<std::vector<int>> wander = {
         {62, 65, 69, 72, 69},     {69, 67, 65, 62},     {74, 72, 69, 67, 69, 65}, {60, 62, 65, 67},
         {72, 74, 77, 74, 72},     {65, 69, 67, 64, 62}, {57, 60, 62, 65, 62},     {76, 74, 72, 69, 67, 69},
@@ -121,19 +122,19 @@ void SoundBank::Music() {
         std::vector<engine::SoundPart> parts;
         for (int note : wander[i])
             parts.push_back(
-                Part("note_" + std::to_string(note) + ".wav", -7.0f, [note] { return BellNote(note); }));
+                Part("note_" + std::to_string(note) + ".wav", -12.0f, [note] { return BellNote(note); }));
         Add("Wander_" + Three(static_cast<int>(i)), "Music", 1.0f, false, std::move(parts));
     }
 
     // The escape pulse: low drum strokes, one per swim stroke.
-    auto low = [this] { return Part("drum_low.wav", -4.0f, [] { return Drum(55.0f, 0.22f, 11); }); };
-    auto mid = [this] { return Part("drum_mid.wav", -5.0f, [] { return Drum(73.0f, 0.18f, 12); }); };
-    auto high = [this] { return Part("drum_high.wav", -6.0f, [] { return Drum(98.0f, 0.14f, 13); }); };
+    auto low = [this] { return Part("drum_low.wav", -8.0f, [] { return Drum(55.0f, 0.22f, 11); }); };
+    auto mid = [this] { return Part("drum_mid.wav", -9.0f, [] { return Drum(73.0f, 0.18f, 12); }); };
+    auto high = [this] { return Part("drum_high.wav", -10.0f, [] { return Drum(98.0f, 0.14f, 13); }); };
     Add("EscapeDrum_000", "Music", 1.0f, false, {low(), low(), mid(), low()});
     Add("EscapeDrum_001", "Music", 1.0f, false, {low(), mid(), low(), high(), mid(), low()});
 
     // The escape accent over each stroke: a dark swell of water with a low push.
-    Add("Escape_000", "Music", 0.8f, false, {Part("escape_accent.wav", -7.0f, [] {
+    Add("Escape_000", "Music", 0.8f, false, {Part("escape_accent.wav", -11.0f, [] {
             Buffer b = NoiseBurst(0.8f, 0.06f, 0.2f, 21);
             Synth::BandPassSweep(
                 b, [](float t) { return 250.0f + 650.0f * std::exp(-t / 0.15f); }, 1.4f);
@@ -189,7 +190,7 @@ void SoundBank::Music() {
 void SoundBank::Ambience() {
     // A 16-s loop: a drone whose partials complete whole cycles in the loop (so it repeats without a
     // seam) over crossfaded rumbling noise, and two far bubbles.
-    Add("Ambience_Underwater", "SFX", 0.7f, true,
+    Add("Ambience_Underwater", "SFX", 0.6f, true,
         {Part(
             "ambience_underwater.wav", -9.0f,
             [] {
@@ -313,7 +314,7 @@ void SoundBank::Effects() {
         })});
 
     // A hatching, a find or an unlock: a quick rising arpeggio of bells with a shimmer.
-    Add("Birth", "SFX", 1.0f, false, {Part("birth.wav", -4.0f, [] {
+    Add("Birth", "SFX", 1.0f, false, {Part("birth.wav", -6.0f, [] {
             Buffer b = Synth::Make(2.4f);
             const int notes[] = {74, 77, 81, 86};
             for (int i = 0; i < 4; ++i)

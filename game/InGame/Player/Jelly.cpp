@@ -29,6 +29,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UISprite.h"
 #include "game/Constants/SpawnPoolNames.h"
+#include "game/InGame/Audio/MusicController.h"
 #include "game/InGame/Camera/GameCamera.h"
 #include "game/InGame/GameManager.h"
 #include "game/InGame/Misc/Checkpoint.h"
@@ -57,7 +58,6 @@ struct Ids {
     int xDirSwim = engine::Animator::StringToHash("xDirSwim");
     int yDirSwim = engine::Animator::StringToHash("yDirSwim");
     int grounded = engine::Animator::StringToHash("Grounded");
-    uint32_t playSwimNote = engine::NameId::Of("PlaySwimNote");
     uint32_t onDoubleTap = engine::NameId::Of("OnDoubleTap");
     uint32_t detach = engine::NameId::Of("Detach");
 };
@@ -165,8 +165,10 @@ void Jelly::Reflect(engine::TypeBuilder<Jelly>& t) {
 // --- life cycle ---
 
 void Jelly::Awake() {
-    if (engine::SceneObject* hub = world().FindWithTag("GameManager"))
+    if (engine::SceneObject* hub = world().FindWithTag("GameManager")) {
         gameManager = hub->GetComponent<GameManager>();
+        musicController = hub->GetComponent<MusicController>();
+    }
     // The egg is the hub's when the player's own reference is empty (a player made from its template).
     if (!Egg && gameManager && gameManager->Egg) Egg = gameManager->Egg->GetComponent<::Egg>();
     gameSaver = GameSaver::Instance();
@@ -328,7 +330,7 @@ void Jelly::Swim() {
         if (PushParticles) PushParticles->Emit(kPushParticles);
         PlayState(ID().swim);
         lockTimer = now + kStrokeLock;
-        if (gameManager) gameManager->gameObject().SendMessage(ID().playSwimNote, {}, false);
+        if (musicController) musicController->PlaySwimNote();
         return;
     }
 

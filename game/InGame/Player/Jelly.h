@@ -34,6 +34,7 @@ class Egg;
 class GameCamera;
 class GameManager;
 class IPlayerDisplay;
+class MusicController;
 struct Jellyfish;
 
 // The player: the glowing jellyfish, on the object tagged "Player". It waits in its egg until the first
@@ -52,6 +53,7 @@ public:
 
     // --- references ---
     engine::Ref<GameManager> gameManager;
+    engine::Ref<MusicController> musicController;
     engine::Ref<Deeplume::Services::GameSaving::GameSaver> gameSaver;
     engine::Transform* thisTransform = nullptr;  // own transform
     engine::Ref<engine::Rigidbody2D> thisRigidbody;

@@ -1,8 +1,13 @@
 #include "game/UI/Windows/UserInterfaceController.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "game/Constants/SaveKey.h"
+#include "game/InGame/Audio/MusicController.h"
 #include "game/InGame/GameManager.h"
+#include "game/Services/Tutorial/TutorialManager.h"
 #include "game/Services/Data/Wallet.h"
 
 void UserInterfaceController::Reflect(engine::TypeBuilder<UserInterfaceController>& t) {
@@ -22,10 +27,18 @@ engine::Routine UserInterfaceController::UnlockControlsDelayed() {
     ControlsLocked = false;
 }
 
+void UserInterfaceController::Awake() {
+    // The volumes chosen in the options.
+    engine::AudioSystem& audio = engine::AudioSystem::Get();
+    audio.SetCategoryVolume("Music", engine::PlayerPrefs::GetFloat(SaveKey::MusicVolume, 0.0f));
+    audio.SetCategoryVolume("SFX", engine::PlayerPrefs::GetFloat(SaveKey::SfxVolume, 0.0f));
+}
+
 void UserInterfaceController::OnEnable() {
     if (GameManager* hub = GameManager::Instance()) {
         hub->OnGameRestartRequest.Add(this, &UserInterfaceController::HandleGameRestartRequest);
         hub->OnGameOver.Add(this, &UserInterfaceController::HandleGameOver);
+        hub->OnGameReset.Add(this, &UserInterfaceController::HandleGameReset);
     }
     auto& input = engine::Input::Get();
     tapToken_ = input.OnTap([this](const engine::TapGesture&) { replayTouched_ = true; }, this);
@@ -41,6 +54,7 @@ void UserInterfaceController::OnDisable() {
     if (GameManager* hub = GameManager::Instance()) {
         hub->OnGameRestartRequest.Remove(this, &UserInterfaceController::HandleGameRestartRequest);
         hub->OnGameOver.Remove(this, &UserInterfaceController::HandleGameOver);
+        hub->OnGameReset.Remove(this, &UserInterfaceController::HandleGameReset);
     }
 }
 
@@ -65,4 +79,11 @@ void UserInterfaceController::HandleGameRestartRequest() {
     hub->gameOver = false;
     hub->showGameOver = false;
     hub->CheckSafeRestart();
+}
+
+void UserInterfaceController::HandleGameReset() {
+    GameManager* hub = GameManager::Instance();
+    if (!hub || (hub->tutorialManager && hub->tutorialManager->MustPlayIntroTutorial)) return;
+    // Back on the main menu, waiting in the egg.
+    if (hub->musicController) hub->musicController->ChangeAudioMood(AudioMood::unborn);
 }

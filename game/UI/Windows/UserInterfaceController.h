@@ -15,6 +15,25 @@ class GameManager;
 // and the fade arrive with the user interface).
 class UserInterfaceController : public engine::Component {
 public:
+    // The open window; the numbers are stored.
+    enum class MenuType {
+        main = 0,
+        inGame = 1,
+        pause = 2,
+        screenshot = 3,
+        gameOver = 4,
+        deathScreenshot = 5,
+        abilities = 6,
+        shop = 7,
+        options = 8,
+        credits = 9,
+        incentive = 10,
+        googlePlayConnect = 11,
+        encyclopedia = 12,
+        jellyfishes = 13,
+        donation = 14,
+    };
+
     // Stands for the in-game score label until the widget toolkit's label is used.
     struct Label {
         std::string text;
@@ -22,6 +41,8 @@ public:
 
     bool UILock = false;
     bool ControlsLocked = false;
+    MenuType activeMenu = MenuType::main;
+    MenuType lastMenu = MenuType::main;
     Label scoreLbl;
     // The star balance the star labels show.
     int shownStars = 0;
@@ -30,6 +51,7 @@ public:
     // Locks touch input at once and unlocks it 3 s (game time) later.
     engine::Routine UnlockControlsDelayed();
 
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -41,6 +63,7 @@ public:
 private:
     void HandleGameRestartRequest();
     void HandleGameOver();
+    void HandleGameReset();
     engine::Routine AwaitReplay();
 
     bool replayTouched_ = false;

@@ -2,6 +2,7 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -230,6 +231,100 @@ TEST_F(AudioSystemTest, StopEndsALoopingSound) {
     audio.StopAll();
     EXPECT_FALSE(Mix_Playing(boom.channel));
     EXPECT_TRUE(Mix_Playing(0)) << "StopAll leaves the music";
+}
+
+// --- the recording of a run ---
+
+namespace {
+// The loudest sample of one channel (0 left, 1 right) between two times of a recording.
+float PeakBetween(const WavFile::Data& d, int channel, float from, float to) {
+    float peak = 0.0f;
+    auto a = static_cast<size_t>(from * d.sampleRate), b = static_cast<size_t>(to * d.sampleRate);
+    for (size_t i = a; i < b && 2 * i + 1 < d.samples.size(); ++i)
+        peak = std::max(peak, std::fabs(d.samples[2 * i + static_cast<size_t>(channel)]));
+    return peak;
+}
+}  // namespace
+
+TEST_F(AudioSystemTest, ARecordingMixesWhatPlayedWhenItPlayedAtItsVolumes) {
+    audio.StartRecording();
+    audio.SetCategoryVolume("Music", 0.0f);
+    audio.Play("Note");   // muted by its category: unheard
+    audio.Play("Quiet");  // an SFX at half volume, 2 s
+    Frames(3.0f);
+    audio.SetCategoryVolume("Music", 1.0f);
+    audio.Play("Note");  // 3 s to 5 s
+    Frames(0.5f);
+    world.SetApplicationPaused(true);  // the mixer stands still: the pause leaves no gap
+    Frames(4.0f);
+    world.SetApplicationPaused(false);
+    Frames(0.5f);
+    AudioSystem::Played drone = audio.Play("Drone");  // loops until stopped at 5 s
+    (void)drone;
+    Frames(1.0f);
+    audio.Stop("Drone");
+    Frames(1.0f);
+
+    fs::path file = folder.dir / "run.wav";
+    std::string error;
+    ASSERT_TRUE(audio.WriteRecording(file, error)) << error;
+    WavFile::Data d;
+    ASSERT_TRUE(WavFile::Read16(file, d, error)) << error;
+    EXPECT_EQ(d.channels, 2);
+    EXPECT_EQ(d.sampleRate, 44100);
+    EXPECT_NEAR(static_cast<double>(d.samples.size()) / 2 / d.sampleRate, 6.0, 0.05) << "the pause is left out";
+    EXPECT_NEAR(PeakBetween(d, 0, 0.1f, 1.9f), 0.15f, 0.01f) << "half of the tone's 0.3";
+    EXPECT_NEAR(PeakBetween(d, 1, 0.1f, 1.9f), 0.15f, 0.01f);
+    EXPECT_LT(PeakBetween(d, 0, 2.1f, 2.9f), 0.001f) << "the muted note and the end of the first";
+    EXPECT_NEAR(PeakBetween(d, 0, 3.1f, 3.9f), 0.3f, 0.01f);
+    EXPECT_NEAR(PeakBetween(d, 0, 4.1f, 4.9f), 0.6f, 0.02f) << "the note and the drone together";
+    EXPECT_NEAR(PeakBetween(d, 0, 5.1f, 5.9f), 0.0f, 0.001f) << "the note ended, the drone stopped";
+}
+
+TEST_F(AudioSystemTest, ARecordingFollowsTheMusicAndThePanning) {
+    audio.StartRecording();
+    audio.PlayMusic("ThemeLoop", 0.5f);
+    audio.PlayAt("Boom", {-20, 0, 0});  // far to the left: unheard
+    audio.SetListenerPosition({0, 0, 0});
+    audio.SetDistanceRange(4.0f, 20.0f);
+    audio.PlayAt("Boom", {10, 0, 0});
+    Frames(1.0f);
+    audio.SetMusicMuted(true);
+    Frames(0.5f);
+    audio.StopMusic();
+    Frames(0.5f);
+    fs::path file = folder.dir / "music.wav";
+    std::string error;
+    ASSERT_TRUE(audio.WriteRecording(file, error)) << error;
+    WavFile::Data d;
+    ASSERT_TRUE(WavFile::Read16(file, d, error)) << error;
+    float left = PeakBetween(d, 0, 0.1f, 0.9f), right = PeakBetween(d, 1, 0.1f, 0.9f);
+    EXPECT_GT(right, left) << "a sound to the right is louder on the right";
+    EXPECT_NEAR(PeakBetween(d, 1, 1.6f, 1.9f), PeakBetween(d, 1, 1.1f, 1.4f), 0.01f)
+        << "muted and then stopped music: only the effect is left";
+}
+
+TEST(AudioRecordingTest, NothingRecordedIsAnErrorAndBadFilesAreSilent) {
+    SoundFolder folder;
+    World world;
+    AudioSystem& audio = world.System<AudioSystem>();
+    ASSERT_TRUE(audio.SetSoundFolder(folder.dir));
+    std::string error;
+    EXPECT_FALSE(audio.WriteRecording(folder.dir / "none.wav", error));
+    audio.StartRecording();
+    std::ofstream(folder.dir / "n0.wav") << "not a sound";
+    audio.Play("Note");
+    audio.Play("Lost");
+    for (int i = 0; i < 30; ++i) world.Step(kFrame);
+    LogCapture log;
+    ASSERT_TRUE(audio.WriteRecording(folder.dir / "run.wav", error)) << error;
+    EXPECT_TRUE(log.Contains("n0.wav")) << "named in the log";
+    EXPECT_TRUE(log.Contains("missing.wav"));
+    WavFile::Data d;
+    ASSERT_TRUE(WavFile::Read16(folder.dir / "run.wav", d, error)) << error;
+    EXPECT_EQ(PeakBetween(d, 0, 0.0f, 0.5f), 0.0f);
+    EXPECT_FALSE(audio.WriteRecording(folder.dir / "no-such-folder" / "run.wav", error));
+    EXPECT_FALSE(error.empty());
 }
 
 TEST(AudioSilentTest, WithoutADeviceTheGameRunsSilentAndTheSame) {
