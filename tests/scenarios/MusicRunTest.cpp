@@ -76,3 +76,17 @@ TEST(MusicRun, TheTitleMusicPlaysOnTheMainMenu) {
     EXPECT_EQ(run.state["MusicController"]["audioMood"], "unborn");
     EXPECT_EQ(run.state["MusicController"]["music"], "AM_Unborn");
 }
+
+TEST(MusicRun, NearTheWormsHideOutTheMoodTurnsToDanger) {
+    GameRun run;
+    run.scene = "Survival_Legacy";
+    run.frames = 400;
+    const std::string up = " swipe 0.5 0.3 0.5 0.7 0.15", left = " swipe 0.3 0.5 0.1 0.5 0.15";
+    run.input = {"1.0" + up, "1.8" + left, "2.6" + left, "3.4" + left, "4.2" + left, "5.0" + up, "5.8" + up};
+    ASSERT_EQ(run.Run(), 0) << run.log;
+    ASSERT_TRUE(run.state.contains("MusicController")) << run.log;
+    const auto& music = run.state["MusicController"];
+    EXPECT_EQ(music["audioMood"], "danger");
+    std::string phrase = music["selectedAudioItem"];
+    EXPECT_EQ(phrase.rfind("Wander_", 0), 0u) << "a danger zone keeps the wandering phrase";
+}
