@@ -56,6 +56,9 @@ struct State {
     StoredFile accountFile{"account.json"};
     StoredFile achievementsFile{"achievements.json"};
     StoredFile leaderboardsFile{"leaderboards.json"};
+    StoredFile savedGamesFile{"saved_games.json"};  // descriptions of the saved-game files
+    std::map<std::string, std::string> savedGameDescriptions;
+    std::map<std::string, std::deque<std::string>> scriptedConflicts;
 
     std::array<std::deque<GameServicesOutcome>, kOperationCount> scripted;
     std::array<GameServicesOutcome, kOperationCount> defaults{};
@@ -170,6 +173,13 @@ void LoadStored() {
         s.progress = std::move(progress);
         return true;
     });
+    ReadStored(s.savedGamesFile, [&](const json& root) {
+        std::map<std::string, std::string> descriptions;
+        for (auto& [name, description] : root.items())
+            if (GameServices::IsValidSavedGameName(name)) descriptions[name] = description.get<std::string>();
+        s.savedGameDescriptions = std::move(descriptions);
+        return true;
+    });
     ReadStored(s.leaderboardsFile, [&](const json& root) {
         std::map<std::string, std::vector<LeaderboardEntry>> scores;
         for (auto& [id, list] : root.items())
@@ -209,9 +219,7 @@ AchievementState StateOf(const AchievementDefinition& def, const Progress& p) {
     return a;
 }
 
-// The request's answer waits for the next frame (plus any scripted delay); a scripted failure replaces
-// whatever the request would have answered.
-void Enqueue(GameServicesOperation operation, std::function<void(GameServicesStatus)> answer) {
+GameServicesOutcome NextOutcome(GameServicesOperation operation) {
     State& s = S();
     size_t op = static_cast<size_t>(operation);
     GameServicesOutcome outcome = s.defaults[op];
@@ -219,9 +227,20 @@ void Enqueue(GameServicesOperation operation, std::function<void(GameServicesSta
         outcome = s.scripted[op].front();
         s.scripted[op].pop_front();
     }
-    s.queue.push_back(
+    return outcome;
+}
+
+void Push(GameServicesOperation operation, GameServicesOutcome outcome,
+          std::function<void(GameServicesStatus)> answer) {
+    S().queue.push_back(
         Pending{operation, outcome.status, 1 + std::max(0, outcome.delayFrames), std::move(answer)});
     if (World* w = World::Current(); w && !w->FindSystem<GameServicesPump>()) w->System<GameServicesPump>();
+}
+
+// The request's answer waits for the next frame (plus any scripted delay); a scripted failure replaces
+// whatever the request would have answered.
+void Enqueue(GameServicesOperation operation, std::function<void(GameServicesStatus)> answer) {
+    Push(operation, NextOutcome(operation), std::move(answer));
 }
 
 // The status of a request that needs a signed-in player, before its own checks.
@@ -230,9 +249,20 @@ GameServicesStatus Precheck(GameServicesStatus forced) {
     return S().signedIn ? GameServicesStatus::Success : GameServicesStatus::SignInRequired;
 }
 
+// Never with the player's identifier: it does not belong in logs.
 void Answer(GameServicesOperation operation, const std::string& what, GameServicesStatus status) {
-    Debug(std::string(GameServicesOperationName(operation)) + " " + what + ": " +
+    Debug(std::string(GameServicesOperationName(operation)) + (what.empty() ? "" : " " + what) + ": " +
           GameServicesStatusName(status));
+}
+
+std::string SavedGamePath(const std::string& name) {
+    return S().folder + "/" + GameServices::kSavedGamesFolder + "/" + name;
+}
+
+void StoreSavedGameDescriptions() {
+    json root = json::object();
+    for (auto& [name, description] : S().savedGameDescriptions) root[name] = description;
+    WriteStored(S().savedGamesFile, root);
 }
 
 }  // namespace
@@ -271,6 +301,14 @@ const char* GameServicesOperationName(GameServicesOperation operation) {
             return "LoadAchievements";
         case GameServicesOperation::ReportScore:
             return "ReportScore";
+        case GameServicesOperation::OpenSavedGame:
+            return "OpenSavedGame";
+        case GameServicesOperation::ReadSavedGame:
+            return "ReadSavedGame";
+        case GameServicesOperation::CommitSavedGame:
+            return "CommitSavedGame";
+        case GameServicesOperation::ShowSavedGamesUI:
+            return "ShowSavedGamesUI";
         case GameServicesOperation::Count:
             break;
     }
@@ -354,7 +392,7 @@ void GameServices::SignInSilently(StatusCallback callback) {
                 if (status == GameServicesStatus::Success && !s.remembered)
                     status = GameServicesStatus::SignInRequired;
                 if (status == GameServicesStatus::Success) s.signedIn = true;
-                Answer(GameServicesOperation::SignInSilently, s.playerId, status);
+                Answer(GameServicesOperation::SignInSilently, "", status);
                 if (callback) callback(status);
             });
 }
@@ -372,7 +410,7 @@ void GameServices::SignInInteractively(StatusCallback callback) {
                         StoreAccount();
                     }
                 }
-                Answer(GameServicesOperation::SignInInteractively, s.playerId, forced);
+                Answer(GameServicesOperation::SignInInteractively, "", forced);
                 if (callback) callback(forced);
             });
 }
@@ -481,6 +519,110 @@ void GameServices::ReportScore(std::string_view leaderboardId, int64_t score, Re
             });
 }
 
+bool GameServices::IsValidSavedGameName(std::string_view name) {
+    if (name.empty() || name.size() > 100 || name[0] == '.') return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+               c == '-' || c == '.';
+    });
+}
+
+void GameServices::OpenSavedGame(std::string_view name, OpenCallback callback) {
+    EnsureActive();
+    State& s = S();
+    GameServicesOutcome outcome = NextOutcome(GameServicesOperation::OpenSavedGame);
+    GameServicesStatus status = Precheck(outcome.status);
+    SavedGameMetadata file;
+    file.name = std::string(name);
+    if (status == GameServicesStatus::Success && !IsValidSavedGameName(name))
+        status = GameServicesStatus::InvalidArgument;
+    if (status == GameServicesStatus::Success) {
+        file.isNew = !AtomicFile::Exists(SavedGamePath(file.name));
+        auto d = s.savedGameDescriptions.find(file.name);
+        if (d != s.savedGameDescriptions.end()) file.description = d->second;
+        auto c = s.scriptedConflicts.find(file.name);
+        if (c != s.scriptedConflicts.end() && !c->second.empty()) {
+            file.conflict = std::move(c->second.front());
+            c->second.pop_front();
+        }
+    }
+    outcome.status = status;
+    Debug("OpenSavedGame " + file.name + " requested");
+    Push(GameServicesOperation::OpenSavedGame, outcome,
+         [file, callback = std::move(callback)](GameServicesStatus st) {
+             Answer(GameServicesOperation::OpenSavedGame, file.name, st);
+             if (callback) callback(st, file);
+         });
+}
+
+void GameServices::ReadSavedGame(const SavedGameMetadata& file, BytesCallback callback) {
+    EnsureActive();
+    GameServicesOutcome outcome = NextOutcome(GameServicesOperation::ReadSavedGame);
+    GameServicesStatus status = Precheck(outcome.status);
+    std::string bytes;
+    if (status == GameServicesStatus::Success && !IsValidSavedGameName(file.name))
+        status = GameServicesStatus::InvalidArgument;
+    if (status == GameServicesStatus::Success) {
+        std::string error;
+        AtomicFile::ReadResult r =
+            AtomicFile::Read(SavedGamePath(file.name), bytes, kMaxSavedGameBytes, &error);
+        if (r == AtomicFile::ReadResult::Missing) {
+            bytes.clear();
+        } else if (r != AtomicFile::ReadResult::Ok) {
+            Log::Errorf("GameServices: the saved game {0} cannot be read ({1}).", file.name, error);
+            bytes.clear();
+            status = GameServicesStatus::InternalError;
+        }
+    }
+    outcome.status = status;
+    Push(GameServicesOperation::ReadSavedGame, outcome,
+         [name = file.name, bytes = std::move(bytes), callback = std::move(callback)](GameServicesStatus st) {
+             Answer(GameServicesOperation::ReadSavedGame, name, st);
+             if (callback) callback(st, st == GameServicesStatus::Success ? bytes : std::string());
+         });
+}
+
+void GameServices::CommitSavedGame(const SavedGameMetadata& file, std::string_view description,
+                                   std::string_view bytes, StatusCallback callback) {
+    EnsureActive();
+    State& s = S();
+    GameServicesOutcome outcome = NextOutcome(GameServicesOperation::CommitSavedGame);
+    GameServicesStatus status = Precheck(outcome.status);
+    if (status == GameServicesStatus::Success &&
+        (!IsValidSavedGameName(file.name) || bytes.size() > kMaxSavedGameBytes))
+        status = GameServicesStatus::InvalidArgument;
+    if (status == GameServicesStatus::Success) {
+        std::error_code ec;
+        std::filesystem::create_directories(s.folder + "/" + kSavedGamesFolder, ec);
+        std::string error;
+        if (AtomicFile::Write(SavedGamePath(file.name), bytes, &error)) {
+            s.savedGameDescriptions[file.name] = std::string(description);
+            StoreSavedGameDescriptions();
+        } else {
+            Log::Errorf("GameServices: the saved game {0} cannot be written ({1}).", file.name, error);
+            status = GameServicesStatus::InternalError;
+        }
+    }
+    outcome.status = status;
+    Push(GameServicesOperation::CommitSavedGame, outcome,
+         [name = file.name, callback = std::move(callback)](GameServicesStatus st) {
+             Answer(GameServicesOperation::CommitSavedGame, name, st);
+             if (callback) callback(st);
+         });
+}
+
+void GameServices::ShowSavedGamesUI(std::string_view title, int maxShown, bool, bool,
+                                    SelectCallback callback) {
+    EnsureActive();
+    Log::Info("GameServices: the saved-games screen \"" + std::string(title) + "\" (" +
+              std::to_string(maxShown) + " at most) does not exist on this platform; nothing is shown.");
+    Enqueue(GameServicesOperation::ShowSavedGamesUI, [callback =
+                                                          std::move(callback)](GameServicesStatus forced) {
+        GameServicesStatus st = forced == GameServicesStatus::Success ? GameServicesStatus::Canceled : forced;
+        if (callback) callback(st, std::nullopt);
+    });
+}
+
 void GameServices::ShowAchievementsUI() {
     Log::Info("GameServices: the achievements screen does not exist on this platform; nothing is shown.");
 }
@@ -512,6 +654,40 @@ void GameServices::SignOut(std::optional<std::string> nextPlayerId) {
     s.remembered = false;
     if (nextPlayerId && !nextPlayerId->empty() && *nextPlayerId != kNoPlayerId) s.playerId = *nextPlayerId;
     StoreAccount();
+}
+
+bool GameServices::RememberPlayer(std::string_view playerId) {
+    if (playerId.empty() || playerId == kNoPlayerId || playerId.size() > 64 ||
+        !std::all_of(playerId.begin(), playerId.end(), [](char c) { return c > ' ' && c < 0x7f; }))
+        return false;
+    EnsureActive();
+    State& s = S();
+    s.playerId = std::string(playerId);
+    s.remembered = true;
+    StoreAccount();
+    return true;
+}
+
+void GameServices::ScriptSavedGameConflict(std::string_view name, std::string otherCopy) {
+    S().scriptedConflicts[std::string(name)].push_back(std::move(otherCopy));
+}
+
+std::optional<std::string> GameServices::SavedGameBytes(std::string_view name) {
+    EnsureActive();
+    if (!IsValidSavedGameName(name)) return std::nullopt;
+    std::string bytes;
+    if (AtomicFile::Read(SavedGamePath(std::string(name)), bytes, kMaxSavedGameBytes) !=
+        AtomicFile::ReadResult::Ok)
+        return std::nullopt;
+    return bytes;
+}
+
+bool GameServices::PutSavedGame(std::string_view name, std::string_view bytes) {
+    EnsureActive();
+    if (!IsValidSavedGameName(name)) return false;
+    std::error_code ec;
+    std::filesystem::create_directories(S().folder + "/" + kSavedGamesFolder, ec);
+    return AtomicFile::Write(SavedGamePath(std::string(name)), bytes);
 }
 
 std::optional<AchievementState> GameServices::Achievement(std::string_view achievementId) {

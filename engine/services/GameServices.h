@@ -20,7 +20,7 @@ enum class GameServicesStatus {
 };
 const char* GameServicesStatusName(GameServicesStatus status);
 
-// The requests whose answers tests can script. The saved-game requests join this list with cloud saving.
+// The requests whose answers tests can script.
 enum class GameServicesOperation {
     SignInSilently = 0,
     SignInInteractively,
@@ -28,6 +28,10 @@ enum class GameServicesOperation {
     IncrementAchievement,
     LoadAchievements,
     ReportScore,
+    OpenSavedGame,
+    ReadSavedGame,
+    CommitSavedGame,
+    ShowSavedGamesUI,
     Count,
 };
 const char* GameServicesOperationName(GameServicesOperation operation);
@@ -54,6 +58,16 @@ struct AchievementState {
     int totalSteps = 0;
 };
 
+// A saved-game file as an open answers it. `conflict` holds the bytes of a second copy of the file that
+// the service could not reconcile with the first (another device saved meanwhile); the game resolves it
+// by committing the file.
+struct SavedGameMetadata {
+    std::string name;
+    std::string description;
+    bool isNew = true;
+    std::optional<std::string> conflict;
+};
+
 struct LeaderboardEntry {
     std::string playerId;
     int64_t score = 0;
@@ -78,9 +92,15 @@ public:
     static constexpr const char* kNoPlayerId = "0";
     // The desktop's one account, until a test switches accounts.
     static constexpr const char* kDefaultPlayerId = "desktop-player";
+    // Saved-game files live in this folder of kFolderName, one file per saved game holding its bytes.
+    static constexpr const char* kSavedGamesFolder = "SavedGames";
+    static constexpr size_t kMaxSavedGameBytes = 3u << 20;
 
     using StatusCallback = std::function<void(GameServicesStatus status)>;
     using ResultCallback = std::function<void(bool success)>;
+    using OpenCallback = std::function<void(GameServicesStatus status, const SavedGameMetadata& file)>;
+    using BytesCallback = std::function<void(GameServicesStatus status, const std::string& bytes)>;
+    using SelectCallback = std::function<void(GameServicesStatus status, const std::optional<std::string>& name)>;
     using AchievementsCallback =
         std::function<void(GameServicesStatus status, const std::vector<AchievementState>& achievements)>;
 
@@ -115,6 +135,19 @@ public:
     // Every accepted report is kept, not only the best.
     static void ReportScore(std::string_view leaderboardId, int64_t score, ResultCallback callback);
 
+    // Saved games of the signed-in player. Each request takes effect when it is made and is answered
+    // later, so an answer can arrive after the player signed out. A name is 1 to 100 letters, digits,
+    // '_', '-' or '.', not starting with '.'; any other is refused with InvalidArgument.
+    static void OpenSavedGame(std::string_view name, OpenCallback callback);
+    static void ReadSavedGame(const SavedGameMetadata& file, BytesCallback callback);
+    // Replaces the file's bytes and description atomically, resolving a conflict.
+    static void CommitSavedGame(const SavedGameMetadata& file, std::string_view description, std::string_view bytes,
+                                StatusCallback callback);
+    // The selection screen does not exist on the desktop: it answers Canceled.
+    static void ShowSavedGamesUI(std::string_view title, int maxShown, bool allowCreate, bool allowDelete,
+                                 SelectCallback callback);
+    static bool IsValidSavedGameName(std::string_view name);
+
     // The service's own screens do not exist on the desktop: logged, nothing else.
     static void ShowAchievementsUI();
     static void ShowLeaderboardUI(std::string_view leaderboardId);
@@ -129,6 +162,14 @@ public:
     // Signs out and forgets the account on this device (a silent sign-in then fails); with a player
     // identifier, the next interactive sign-in is that player's.
     static void SignOut(std::optional<std::string> nextPlayerId = std::nullopt);
+    // As if `playerId` had signed in on this device before: the next silent sign-in succeeds. False for
+    // an identifier the service would never give (empty, "0", over 64 characters or not printable).
+    static bool RememberPlayer(std::string_view playerId);
+    // The next open of `name` answers a conflict with `otherCopy`.
+    static void ScriptSavedGameConflict(std::string_view name, std::string otherCopy);
+    // The stored bytes of a saved game, read at once; empty when there is none.
+    static std::optional<std::string> SavedGameBytes(std::string_view name);
+    static bool PutSavedGame(std::string_view name, std::string_view bytes);
 
     // The stored state, read at once (no answer queue).
     static std::optional<AchievementState> Achievement(std::string_view achievementId);

@@ -8,6 +8,8 @@ public:
     static constexpr const char* SaveGameVersion = "SaveGameVersion";
     static constexpr const char* Autosave_V2 = "Autosave_V2";
     static constexpr const char* GPGSLegacyAutosave = "Autosave";
+    // Set once the preferences of the versions before 1.2.0 have been converted into the saved game.
+    static constexpr const char* LegacySaveDataConverted = "LegacySaveDataConverted";
     static constexpr const char* Stars = "Stars";
     static constexpr const char* Pearls = "Pearls";
     static constexpr const char* LeaderboardGuardianData = "LeaderboardGuardianData";

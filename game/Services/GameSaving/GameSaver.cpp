@@ -140,9 +140,10 @@ void GameSaver::LoadLocalRecord() {
     loaded_ = true;
     if (!PlayerPrefs::HasKey(SaveKey::Autosave_V2)) {
         LoggerTovek::Log("GameSaver: no AutosaveV2 key, trying to recover local legacy save data.");
-        currentSavedGame_ = LegacySavedGameRecovery::Recover(Database(), deleteLocalLegacySaveData);
-        // Written at once so that the conversion runs only once.
-        if (!WriteLocalCopy()) unsavedChanges_ = std::max(unsavedChanges_, 1);
+        currentSavedGame_ = SavedGame();
+        currentSavedGame_.Version = saveGameVersion_;
+        if (!ConvertLocalLegacyDataOnce() && !WriteLocalCopy())
+            unsavedChanges_ = std::max(unsavedChanges_, 1);
         return;
     }
     std::string text = PlayerPrefs::GetString(SaveKey::Autosave_V2);
@@ -176,10 +177,33 @@ void GameSaver::LoadLocalRecord() {
         KeepTextAside();
     }
     currentSavedGame_ = std::move(*read.record);
+    if (ConvertLocalLegacyDataOnce()) return;
     if (currentSavedGame_.Version < saveGameVersion_) {
         currentSavedGame_.Version = saveGameVersion_;
         if (!WriteLocalCopy()) unsavedChanges_ = std::max(unsavedChanges_, 1);
     }
+}
+
+// A device may hold both a record and the keys of a version before 1.2.0 (an earlier build stored an
+// empty record without reading them). The conversion runs until it has once been stored: it merges into
+// the current record, and its keys go only after that record reached the disk. Its pieces carry
+// identifiers made from what they convert, so a conversion run again after a crash adds nothing twice.
+bool GameSaver::ConvertLocalLegacyDataOnce() {
+    if (localSavesRefused_ || PlayerPrefs::GetBool(SaveKey::LegacySaveDataConverted, false)) return false;
+    std::vector<std::string> keysToDelete;
+    SavedGame legacy = LegacySavedGameRecovery::Recover(Database(), deleteLocalLegacySaveData, keysToDelete);
+    if (currentSavedGame_.Version < saveGameVersion_) currentSavedGame_.Version = saveGameVersion_;
+    currentSavedGame_.Append(legacy, legacy.Kohatoras.empty() ? nullptr : Database(), debugMode);
+    if (!WriteLocalCopy()) {
+        unsavedChanges_ = std::max(unsavedChanges_, 1);
+        return true;
+    }
+    PlayerPrefs::SetBool(SaveKey::LegacySaveDataConverted, true);
+    for (const std::string& key : keysToDelete) PlayerPrefs::DeleteKey(key);
+    if (!PlayerPrefs::Save())
+        Log::Warning(
+            "GameSaver: the legacy conversion could not be marked as done; it runs again at the next start.");
+    return true;
 }
 
 void GameSaver::RefuseLocalRecord(const std::string& storedText, const std::string& reason) {
@@ -191,8 +215,11 @@ void GameSaver::RefuseLocalRecord(const std::string& storedText, const std::stri
     textToKeepAside_ = storedText;
     asideStem_ = "Autosave_V2.refused";
     KeepTextAside();
-    // The game plays on from an empty record; the refused one stays in the store until the first write,
-    // which happens only once its text is safe in its own file.
+    // The refused record stays in the store as it is, for the app that can read it: this run plays from
+    // an empty record and writes no local copy.
+    localSavesRefused_ = true;
+    Log::Warning(
+        "GameSaver: local saves are off until the stored saved game can be read; it is left as it is.");
     currentSavedGame_ = SavedGame();
     currentSavedGame_.Version = saveGameVersion_;
 }
@@ -226,6 +253,11 @@ bool GameSaver::KeepTextAside() {
 }
 
 bool GameSaver::WriteLocalCopy() {
+    if (localSavesRefused_) {
+        // Nothing to write; a copy that could not be kept aside at start is tried again.
+        KeepTextAside();
+        return true;
+    }
     if (!KeepTextAside()) return false;
     std::string text = currentSavedGame_.ToJson();
     if (debugMode) LoggerTovek::Log("GameSaver: locally saving " + text);
@@ -386,6 +418,10 @@ void GameSaver::DeleteSavedGame(bool deleteLocalData, bool deleteCloudData) {
             currentSavedGame_ = SavedGame();
             currentSavedGame_.Version = saveGameVersion_;
             PlayerPrefs::DeleteKey(SaveKey::Autosave_V2);
+            // As on a device that never stored a record, the next start converts legacy keys left.
+            PlayerPrefs::DeleteKey(SaveKey::LegacySaveDataConverted);
+            // Deleting is the player's own choice: the next save writes a new record.
+            localSavesRefused_ = false;
         } else {
             Log::Error("GameSaver: the local saved game was not deleted.");
         }

@@ -27,7 +27,9 @@ class CloudSaver;
 // tried again at the next autosave tick.
 //
 // A stored record it cannot use (unreadable, too large, or written by a newer app) is never lost: its
-// text is copied to a file beside the preferences before anything else is stored under "Autosave_V2".
+// text is copied to a file beside the preferences and left in the store as it is; the game plays on from
+// an empty record without local saves (LocalSavesRefused), so that going back to the app that wrote it
+// finds it whole.
 class GameSaver : public Tovek::Singleton<GameSaver> {
 public:
     // Refresh listeners of a merged record; see engine::CallbackList for the rules of a raise.
@@ -60,6 +62,8 @@ public:
     // The file where the stored text of a refused (or partly readable, or corrected) local record was
     // kept; empty when there was none.
     const std::string& KeptAsidePath() const { return keptAsidePath_; }
+    // True when the stored local record was refused: nothing is written to "Autosave_V2" this run.
+    bool LocalSavesRefused() const { return localSavesRefused_; }
 
     // Record changes. Each either saves at once or counts one unsaved change; one that changes nothing
     // does neither.
@@ -102,6 +106,8 @@ public:
 private:
     void EnsureLoaded();
     void LoadLocalRecord();
+    // True when it ran (and then wrote the local copy or counted it pending).
+    bool ConvertLocalLegacyDataOnce();
     void RefuseLocalRecord(const std::string& storedText, const std::string& reason);
     // Copies the text waiting to be kept aside to its own file; true when "Autosave_V2" may be written.
     bool KeepTextAside();
@@ -114,6 +120,7 @@ private:
     int32_t saveGameVersion_ = 0;
     bool ready_ = false;
     bool loaded_ = false;
+    bool localSavesRefused_ = false;
     SavedGame currentSavedGame_;
     std::unique_ptr<CloudSaver> cloudSaver_;
     int unsavedChanges_ = 0;

@@ -9,6 +9,7 @@
 #include "game/Services/GameSaving/SavedKohatoraConflictResolution.h"
 #include "game/Services/GameSaving/UniqueIDGenerator.h"
 #include "tovek/ExtensionMethods/ListExtensions.h"
+#include "tovek/Utilities/AppVersionConverter.h"
 
 namespace Deeplume::Services::GameSaving {
 
@@ -69,13 +70,20 @@ void DropEmptyAndRepeatedNames(std::vector<std::string>& list, const char* field
     list = std::move(kept);
 }
 
+// The highest version seen on the device, but never above this app's own: a newer app that ran here
+// before must not make this app's new record look newer than this app, which would then refuse it.
+int32_t StampedVersion() {
+    return std::min(engine::PlayerPrefs::GetInt(SaveKey::SaveGameVersion, 0),
+                    Tovek::Tools::AppVersionConverter::AppVersionAsInt());
+}
+
 }  // namespace
 
 SavedGame::SavedGame(int32_t highscore, std::vector<std::string> unlockedJellyfishes,
                      std::vector<SavedKohatora> kohatoras, std::vector<SavedAbility> abilities,
                      int32_t usableAbilitySlots, std::vector<std::string> discoveredLifeforms,
                      std::vector<std::string> tutorials)
-    : Version(engine::PlayerPrefs::GetInt(SaveKey::SaveGameVersion, 0)),
+    : Version(StampedVersion()),
       Highscore(highscore),
       UnlockedJellyfishes(std::move(unlockedJellyfishes)),
       Abilities(std::move(abilities)),
@@ -171,6 +179,35 @@ std::string SavedGame::FreshUID(const std::string& pieceType) const {
         std::string uid = UniqueIDGenerator::CreateKohatoraPieceUID(pieceType);
         if (FindKohatora(uid) == kNone) return uid;
     }
+}
+
+// A piece without an identifier is still a piece the player owns: it gets one made from what it is and
+// its rank among identical pieces of this record, so that the same piece read from the local copy and
+// from a cloud copy gets the same identifier (and a merge keeps it once), while two identical pieces of
+// one record stay two.
+void SavedGame::GiveDerivedUIDs(const std::vector<size_t>& withoutUID, std::vector<std::string>& repairs) {
+    if (withoutUID.empty()) return;
+    std::unordered_set<std::string> taken;
+    for (const SavedKohatora& k : Kohatoras)
+        if (!k.UID.empty()) taken.insert(k.UID);
+    std::unordered_map<std::string, int64_t> ranks;
+    for (size_t i : withoutUID) {
+        SavedKohatora& k = Kohatoras[i];
+        const int64_t time = std::max<int64_t>(k.UseDate, 0);
+        const std::string content = std::to_string(k.UsageType) + '\x1f' + k.UsedBy;
+        const int64_t rank = ranks[k.Type + '\x1f' + std::to_string(time) + '\x1f' + content]++;
+        std::string uid = UniqueIDGenerator::DerivedKohatoraPieceUID(k.Type, time, content, rank);
+        // Another piece of the record may hold that identifier already (one in 9998 for two pieces of
+        // one type and date): the next one of the same sequence is taken.
+        for (int attempt = 1; taken.contains(uid); ++attempt)
+            uid = UniqueIDGenerator::DerivedKohatoraPieceUID(
+                k.Type, time, content + '\x1f' + std::to_string(attempt), rank);
+        taken.insert(uid);
+        k.UID = uid;
+        repairs.push_back("Kohatoras: gave the piece of type \"" + k.Type +
+                          "\" without an identifier the identifier " + uid);
+    }
+    kohatorasByID.reset();
 }
 
 void SavedGame::AddKohatora(SavedKohatora piece) {
@@ -332,15 +369,7 @@ std::vector<std::string> SavedGame::Sanitize() {
         }
     }
     ReplaceKohatoras(std::move(pieces));
-    // A piece without an identifier is still a piece the player owns: it gets one.
-    for (size_t i : withoutUID) {
-        Kohatoras[i].UID = FreshUID(Kohatoras[i].Type);
-        kohatorasByID.reset();
-        repairs.push_back("Kohatoras: gave the piece of type \"" + Kohatoras[i].Type +
-                          "\" without an identifier the "
-                          "identifier " +
-                          Kohatoras[i].UID);
-    }
+    GiveDerivedUIDs(withoutUID, repairs);
     return repairs;
 }
 

@@ -37,7 +37,8 @@ public:
 
     // The empty record.
     SavedGame() = default;
-    // A record built from legacy data: Version comes from the "SaveGameVersion" preference.
+    // A record built from legacy data: Version comes from the "SaveGameVersion" preference, capped at
+    // this app's version.
     SavedGame(int32_t highscore, std::vector<std::string> unlockedJellyfishes,
               std::vector<SavedKohatora> kohatoras, std::vector<SavedAbility> abilities,
               int32_t usableAbilitySlots, std::vector<std::string> discoveredLifeforms,
@@ -78,8 +79,8 @@ public:
 
     // Enforces the record's rules on data read from outside: Highscore at least 0, UsableAbilitySlots
     // within 0 to 3, no empty names, one entry per jellyfish, lifeform and tutorial name, one ability
-    // per name (the highest level and symbiont count kept), one piece per UID (the first kept), and a
-    // fresh UID for a piece without one. Returns a line per change.
+    // per name (the highest level and symbiont count kept), one piece per UID (the first kept), and an
+    // identifier derived from its content for a piece without one. Returns a line per change.
     std::vector<std::string> Sanitize();
 
     static constexpr auto SerialFields() {
@@ -111,6 +112,7 @@ private:
     size_t FindKohatora(std::string_view uid) const;
     void AddKohatora(SavedKohatora piece);
     std::string FreshUID(const std::string& pieceType) const;
+    void GiveDerivedUIDs(const std::vector<size_t>& withoutUID, std::vector<std::string>& repairs);
 
     mutable std::optional<Index> abilitiesByName;
     mutable std::optional<Index> kohatorasByID;

@@ -36,6 +36,12 @@ void WriteFile(const fs::path& p, const std::string& text) {
     out << text;
 }
 
+SavedGameMetadata Named(const char* name) {
+    SavedGameMetadata file;
+    file.name = name;
+    return file;
+}
+
 class GameServicesTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -146,6 +152,9 @@ TEST_F(GameServicesTest, ScriptedOutcomesReplaceTheAnswerAndDelayIt) {
         {"progress failing", Op::ReportProgress, {Status::InternalError, 1}, 2, Status::InternalError},
         {"increment failing", Op::IncrementAchievement, {Status::NetworkError, 0}, 1, Status::NetworkError},
         {"load failing", Op::LoadAchievements, {Status::Timeout, 0}, 1, Status::Timeout},
+        {"saved game not opened", Op::OpenSavedGame, {Status::NetworkError, 0}, 1, Status::NetworkError},
+        {"slow saved-game read", Op::ReadSavedGame, {Status::Success, 3}, 4, Status::Success},
+        {"saved game not committed", Op::CommitSavedGame, {Status::Timeout, 1}, 2, Status::Timeout},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -182,7 +191,18 @@ TEST_F(GameServicesTest, ScriptedOutcomesReplaceTheAnswerAndDelayIt) {
             case Op::ReportScore:
                 GameServices::ReportScore("board", 5, asBool);
                 break;
-            case Op::Count:
+            case Op::OpenSavedGame:
+                GameServices::OpenSavedGame("Autosave_V2",
+                                            [&](Status s, const SavedGameMetadata&) { got = s; });
+                break;
+            case Op::ReadSavedGame:
+                GameServices::ReadSavedGame(Named("Autosave_V2"),
+                                            [&](Status s, const std::string&) { got = s; });
+                break;
+            case Op::CommitSavedGame:
+                GameServices::CommitSavedGame(Named("Autosave_V2"), "d", "bytes", [&](Status s) { got = s; });
+                break;
+            default:
                 break;
         }
         Frames(c.framesUntilAnswer - 1);
@@ -197,6 +217,8 @@ TEST_F(GameServicesTest, ScriptedOutcomesReplaceTheAnswerAndDelayIt) {
         EXPECT_EQ(GameServices::Scores("board").size(), c.op == Op::ReportScore && !failed ? 1u : 0u);
         EXPECT_EQ(GameServices::Achievement("unlock")->completed, c.op == Op::ReportProgress && !failed);
         EXPECT_EQ(GameServices::Achievement("steps")->currentSteps, 0);
+        EXPECT_EQ(GameServices::SavedGameBytes("Autosave_V2").has_value(),
+                  c.op == Op::CommitSavedGame && !failed);
     }
 }
 
@@ -432,6 +454,72 @@ TEST_F(GameServicesTest, DebugLoggingAndTheDesktopScreens) {
     GameServices::ShowLeaderboardUI("board");
     EXPECT_EQ(log.Lines().size(), 2u);
     EXPECT_EQ(GameServices::PendingAnswers(), 0u) << "the screens answer nothing";
+}
+
+// Saved games: files of the data folder, written when asked, answered later.
+TEST_F(GameServicesTest, SavedGamesAreFilesAnsweredLater) {
+    ASSERT_EQ(SignIn(), Status::Success);
+    std::optional<SavedGameMetadata> opened;
+    GameServices::OpenSavedGame("Autosave_V2", [&](Status st, const SavedGameMetadata& f) {
+        EXPECT_EQ(st, Status::Success);
+        opened = f;
+    });
+    EXPECT_FALSE(opened);
+    Frames();
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(opened->isNew);
+    std::optional<Status> committed;
+    GameServices::CommitSavedGame(*opened, "first", std::string("a\0b", 3),
+                                  [&](Status st) { committed = st; });
+    EXPECT_EQ(*GameServices::SavedGameBytes("Autosave_V2"), std::string("a\0b", 3)) << "written when asked";
+    EXPECT_TRUE(fs::exists(dir / "GameServices" / "SavedGames" / "Autosave_V2"));
+    Frames();
+    EXPECT_EQ(committed, Status::Success);
+
+    // A read asked before signing out still answers: the caller must tell that it is stale.
+    std::optional<std::string> bytes;
+    GameServices::ReadSavedGame(*opened, [&](Status st, const std::string& b) { bytes = b; });
+    GameServices::SignOut();
+    Frames();
+    EXPECT_EQ(bytes, std::string("a\0b", 3));
+    std::optional<Status> refused;
+    GameServices::OpenSavedGame("Autosave_V2", [&](Status st, const SavedGameMetadata&) { refused = st; });
+    Frames();
+    EXPECT_EQ(refused, Status::SignInRequired);
+
+    ASSERT_EQ(SignIn(), Status::Success);
+    GameServices::ScriptSavedGameConflict("Autosave_V2", "other");
+    opened.reset();
+    GameServices::OpenSavedGame("Autosave_V2", [&](Status, const SavedGameMetadata& f) { opened = f; });
+    Frames();
+    ASSERT_TRUE(opened);
+    EXPECT_FALSE(opened->isNew);
+    EXPECT_EQ(opened->description, "first");
+    EXPECT_EQ(opened->conflict, "other");
+
+    for (const char* bad : {"", "../prefs", "a/b", ".hidden", "x y"}) {
+        std::optional<Status> st;
+        GameServices::OpenSavedGame(bad, [&](Status s2, const SavedGameMetadata&) { st = s2; });
+        Frames();
+        EXPECT_EQ(st, Status::InvalidArgument) << bad;
+    }
+}
+
+TEST_F(GameServicesTest, RememberedPlayerSignsInSilentlyAndIsNeverLogged) {
+    EXPECT_FALSE(GameServices::RememberPlayer("0"));
+    EXPECT_FALSE(GameServices::RememberPlayer(""));
+    EXPECT_FALSE(GameServices::RememberPlayer("with space"));
+    ASSERT_TRUE(GameServices::RememberPlayer("player-77"));
+    GameServices::SetDebugLogEnabled(true);
+    engine::LogCapture log;
+    std::optional<Status> st;
+    GameServices::SignInSilently([&](Status s2) { st = s2; });
+    Frames();
+    GameServices::SetDebugLogEnabled(false);
+    EXPECT_EQ(st, Status::Success);
+    EXPECT_EQ(GameServices::PlayerId(), "player-77");
+    for (const auto& [level, line] : log.Lines())
+        EXPECT_EQ(line.find("player-77"), std::string::npos) << line;
 }
 
 }  // namespace

@@ -134,6 +134,7 @@ TEST_F(GameSaverTest, OlderRecordIsRaisedAndRewrittenAndTheVersionNeverGoesDown)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         PlayerPrefs::DeleteAll();
+        PlayerPrefs::SetBool("LegacySaveDataConverted", true);
         if (c.storedVersionPref) PlayerPrefs::SetInt("SaveGameVersion", c.storedVersionPref);
         StoreLocalText(c.text);
         Restart();
@@ -200,9 +201,21 @@ TEST_F(GameSaverTest, RefusedRecordIsKeptAsideBeforeAnythingReplacesIt) {
         EXPECT_EQ(after["Autosave_V2"], before["Autosave_V2"])
             << "the stored record is untouched until a save";
 
+        EXPECT_TRUE(saver->LocalSavesRefused());
         EXPECT_TRUE(saver->SaveScore(5));
-        EXPECT_EQ(SavedGame::FromJson(LocalTextOnDisk()).record->Highscore, 5);
+        saver->SaveJellyfish("Kirimiru", false);
+        StepSeconds(2.5f);
+        world->ApplicationQuit();
+        EXPECT_EQ(PrefsOnDisk()["Autosave_V2"], before["Autosave_V2"]) << "never overwritten";
+        EXPECT_EQ(saver->UnsavedChanges(), 0) << "nothing left pending to retry for ever";
         EXPECT_EQ(ReadFile(aside[0]), c.keptText);
+        EXPECT_EQ(std::count_if(log.Lines().begin(), log.Lines().end(),
+                                [](const auto& l) {
+                                    return l.second.find("GameSaver: local saves are off") !=
+                                           std::string::npos;
+                                }),
+                  1)
+            << "said once";
     }
 }
 
@@ -248,7 +261,7 @@ TEST_F(GameSaverTest, PartlyReadableOrCorrectedRecordIsUsedAndItsTextKept) {
     }
 }
 
-TEST_F(GameSaverTest, NothingReplacesARefusedRecordUntilItIsKeptAside) {
+TEST_F(GameSaverTest, RefusedRecordThatCouldNotBeKeptAsideIsKeptAtTheNextSave) {
     StoreLocalText(RecordText(140));
     Restart();
     fs::path away = dir.string() + "-away";
@@ -256,16 +269,13 @@ TEST_F(GameSaverTest, NothingReplacesARefusedRecordUntilItIsKeptAside) {
     LogCapture log;
     GameSaver* saver = StartService();
     EXPECT_TRUE(log.Contains("could not be kept aside"));
-    EXPECT_TRUE(saver->SaveScore(5));
-    EXPECT_EQ(saver->UnsavedChanges(), 1) << "not written: still pending";
     fs::rename(away, dir);
-    EXPECT_EQ(LocalTextOnDisk(), RecordText(140));
+    EXPECT_TRUE(KeptAside().empty());
 
-    StepSeconds(2.5f);
-    EXPECT_EQ(saver->UnsavedChanges(), 0);
+    EXPECT_TRUE(saver->SaveScore(5));
     ASSERT_EQ(KeptAside().size(), 1u);
     EXPECT_EQ(ReadFile(KeptAside()[0]), RecordText(140));
-    EXPECT_EQ(SavedGame::FromJson(LocalTextOnDisk()).record->Highscore, 5);
+    EXPECT_EQ(LocalTextOnDisk(), RecordText(140));
 }
 
 // These two lines go to the logger whatever the service's own debug switch says.

@@ -1,8 +1,10 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <regex>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/Services/GameSaving/SavedGame.h"
@@ -152,15 +154,40 @@ TEST(SavedGameJson, ReadsStoredTexts) {
     }
 }
 
-TEST(SavedGameJson, PieceWithoutIdentifierGetsAFreshOne) {
-    SavedGameReadResult r =
-        SavedGame::FromJson(R"({"Kohatoras":[{"UID":"","Type":"Sun_2x2"},{"Type":"Sun_2x2"}]})");
-    ASSERT_TRUE(r.record);
-    ASSERT_EQ(r.record->Kohatoras.size(), 2u);
-    EXPECT_EQ(r.record->Kohatoras[0].UID.rfind("Sun_2x2_", 0), 0u);
-    EXPECT_NE(r.record->Kohatoras[0].UID, r.record->Kohatoras[1].UID);
-    EXPECT_EQ(r.repairs.size(), 2u);
-    EXPECT_NE(r.record->GetSavedKohatora(r.record->Kohatoras[1].UID), nullptr);
+// Pieces without an identifier get one made from what they are and their rank among identical pieces.
+TEST(SavedGameJson, PieceWithoutIdentifierGetsOneDerivedFromItsContent) {
+    const char* used =
+        R"({"Type":"Sun_2x2","UsageType":112090605,"UseDate":133497293771234567,"UsedBy":"Honumara"})";
+    auto read = [](const std::string& pieces) {
+        SavedGameReadResult r = SavedGame::FromJson(R"({"Kohatoras":[)" + pieces + "]}");
+        EXPECT_TRUE(r.record);
+        return r.record ? *r.record : SavedGame();
+    };
+    SavedGame twoAlike = read(R"({"UID":"","Type":"Sun_2x2"},{"Type":"Sun_2x2"})");
+    ASSERT_EQ(twoAlike.Kohatoras.size(), 2u);
+    EXPECT_THAT(twoAlike.Kohatoras[0].UID, ::testing::MatchesRegex("Sun_2x2_0_[0-9]+"));
+    EXPECT_NE(twoAlike.Kohatoras[0].UID, twoAlike.Kohatoras[1].UID) << "two identical pieces stay two";
+    EXPECT_NE(twoAlike.GetSavedKohatora(twoAlike.Kohatoras[1].UID), nullptr);
+
+    SavedGame usedOne = read(used);
+    EXPECT_EQ(usedOne.Kohatoras[0].UID.rfind("Sun_2x2_133497293771234567_", 0), 0u);
+    int number =
+        std::stoi(usedOne.Kohatoras[0].UID.substr(std::string("Sun_2x2_133497293771234567_").size()));
+    EXPECT_GE(number, 1);
+    EXPECT_LE(number, 9998);
+
+    // The same pieces read from the local copy and from a cloud copy, among other pieces: merged once.
+    SavedGame local = read(std::string(R"({"UID":"x","Type":"Sun_2x2"},{"Type":"Sun_2x2"},)") + used);
+    SavedGame cloud = read(std::string(used) + R"(,{"Type":"Sun_2x2"},{"Type":"Sun_2x2"})");
+    EXPECT_EQ(local.Kohatoras[1].UID, cloud.Kohatoras[1].UID);
+    EXPECT_EQ(local.Kohatoras[2].UID, cloud.Kohatoras[0].UID);
+    local.Append(cloud, nullptr, false);
+    EXPECT_EQ(local.Kohatoras.size(), 4u) << "x, the two unused pieces and the used one";
+
+    // An identifier another piece already holds is never given twice.
+    SavedGame clash =
+        read(R"({"UID":")" + twoAlike.Kohatoras[0].UID + R"(","Type":"Other"},{"Type":"Sun_2x2"})");
+    EXPECT_NE(clash.Kohatoras[1].UID, clash.Kohatoras[0].UID);
 }
 
 TEST(SavedGameJson, RefusesWhatIsNotOneRecord) {
@@ -305,11 +332,15 @@ TEST(SavedGame, FullConstructorTakesTheStoredVersion) {
     char tmpl[] = "/tmp/savedgame-XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     engine::PlayerPrefs::Open(tmpl);
-    engine::PlayerPrefs::SetInt("SaveGameVersion", 131);
+    engine::Application::SetVersion("1.3.0");
+    engine::PlayerPrefs::SetInt("SaveGameVersion", 125);
+    EXPECT_EQ(SavedGame(0, {}, {}, {}, 1, {}, {}).Version, 125);
+    // A newer app ran here before: this app's record still carries this app's version.
+    engine::PlayerPrefs::SetInt("SaveGameVersion", 99999);
     std::vector<std::string> lifeforms = {"Heru"};
     SavedGame g(10, {"Kirimiru"}, {SavedKohatora("u", "t")}, {SavedAbility("Magnet", 2, 0)}, 3, lifeforms,
                 {"Intro"});
-    EXPECT_EQ(g.Version, 131);
+    EXPECT_EQ(g.Version, 130);
     EXPECT_EQ(g.Highscore, 10);
     EXPECT_EQ(g.UsableAbilitySlots, 3);
     EXPECT_EQ(g.DiscoveredLifeforms, lifeforms);
