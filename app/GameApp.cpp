@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/services/FolderLock.h"
 #include "game/GameIdentity.h"
 
 namespace fs = std::filesystem;
@@ -35,16 +37,22 @@ std::string DefaultFolder(const char* xdgVar, const char* fallback) {
     return (fs::temp_directory_path() / "deeplume").string();
 }
 
-// The first scene that exists of the start-up chain; a placeholder until the game's scenes exist.
-std::string FirstScene(const std::string& requested) {
-    if (!requested.empty()) return requested;
+// The first scene that exists of the start-up chain; empty when the content holds none of them.
+std::string FirstScene() {
     for (const char* s : {"Splash", "Survival_Legacy", "Placeholder"})
         if (engine::Resources::Exists(std::string("scenes/") + s + ".json")) return s;
-    return "Placeholder";
+    return {};
+}
+
+// A start that cannot go on ends with one line saying why, after whatever the log said before.
+bool Refuse(const std::string& why) {
+    std::fprintf(stderr, "deeplume: %s\n", why.c_str());
+    return false;
 }
 }  // namespace
 
 struct GameApp::Platform {
+    engine::FolderLock dataLock;
     bool sdlVideo = false;
     engine::RenderTarget* target = nullptr;
 };
@@ -61,16 +69,26 @@ bool GameApp::SetUpFolders() {
     std::string cache = DefaultFolder("XDG_CACHE_HOME", ".cache");
     if (!opt_.dataDir.empty()) cache = (fs::path(data) / "cache").string();
     std::error_code ec;
+    if (!opt_.contentDir.empty() && !fs::is_directory(opt_.contentDir, ec))
+        return Refuse("the content folder " + opt_.contentDir + " does not exist");
+    engine::Resources::SetContentRoot(opt_.contentDir.empty() ? DEEPLUME_CONTENT_DIR : opt_.contentDir);
     fs::create_directories(data, ec);
-    if (ec) {
-        Log::Error("deeplume: cannot use the data folder " + data + ": " + ec.message());
-        return false;
+    if (ec) return Refuse("cannot use the data folder " + data + ": " + ec.message());
+    // Before anything in the folder is read: a second copy must not load what the first will overwrite.
+    std::string lockError;
+    switch (platform_->dataLock.Acquire(data, &lockError)) {
+        case engine::FolderLock::Result::Held:
+            break;
+        case engine::FolderLock::Result::HeldElsewhere:
+            return Refuse("another copy of the game is running on the data folder " + data +
+                          "; close it first");
+        case engine::FolderLock::Result::Failed:
+            return Refuse("cannot use the data folder " + data + ": " + lockError);
     }
     fs::create_directories(cache, ec);
     engine::Application::SetPersistentDataPath(data);
     engine::Application::SetTemporaryCachePath(cache);
-    engine::Resources::SetContentRoot(opt_.contentDir.empty() ? DEEPLUME_CONTENT_DIR : opt_.contentDir);
-    if (!engine::PlayerPrefs::Open(data)) return false;
+    if (!engine::PlayerPrefs::Open(data)) return Refuse("cannot use the data folder " + data);
     return true;
 }
 
@@ -125,8 +143,13 @@ bool GameApp::SetUpRendering() {
     engine::Screen::SetSize(platform_->target->width(), platform_->target->height());
     auto& input = world_->System<engine::Input>();
     input.SetScreenSize(platform_->target->width(), platform_->target->height());
-    if (!opt_.inputFile.empty() && !input.LoadScript(opt_.inputFile))
-        Log::Error("deeplume: the input file " + opt_.inputFile + " could not be read");
+    return true;
+}
+
+bool GameApp::SetUpInput() {
+    std::string error;
+    if (!opt_.inputFile.empty() && !world_->System<engine::Input>().LoadScript(opt_.inputFile, &error))
+        return Refuse(error);
     return true;
 }
 
@@ -138,13 +161,14 @@ void GameApp::SetUpAudio() {
     if (!opt_.audioFile.empty()) audio.StartRecording();
 }
 
-void GameApp::LoadFirstScene() {
-    std::string first = FirstScene(opt_.scene);
-    if (first == "Placeholder" && !engine::Resources::Exists("scenes/Placeholder.json")) {
-        Log::Warning("deeplume: no scene to start in; running an empty world");
-        return;
-    }
-    world_->scenes().LoadScene(first);
+bool GameApp::LoadFirstScene() {
+    std::string first = opt_.scene.empty() ? FirstScene() : opt_.scene;
+    if (first.empty())
+        return Refuse("the content folder " + engine::Resources::ContentRoot().string() +
+                      " holds no scene to start in");
+    if (!world_->scenes().SceneExists(first)) return Refuse("there is no scene '" + first + "'");
+    firstScene_ = world_->scenes().LoadScene(first);
+    return true;
 }
 
 void GameApp::Loop() {
@@ -172,6 +196,12 @@ void GameApp::Loop() {
             world_->Step(dt);
         }
         ++frame;
+        if (firstScene_ && firstScene_->isDone()) {
+            if (firstScene_->failed())
+                world_->Abort("the scene '" + firstScene_->sceneName() +
+                              "' could not be built (see the error above)");
+            firstScene_.reset();
+        }
     }
 }
 
@@ -248,9 +278,14 @@ int GameApp::Run() {
                                              : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     world_ = std::make_unique<engine::World>();
     if (!SetUpRendering()) return 2;
+    if (!SetUpInput()) return 2;
     SetUpAudio();
-    LoadFirstScene();
+    if (!LoadFirstScene()) return 1;
     Loop();
     Shutdown();
+    if (!world_->abortReason().empty()) {
+        Refuse(world_->abortReason());
+        return 1;
+    }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "engine/core/Scene.h"
 
 namespace engine {
 class World;
@@ -22,7 +23,8 @@ private:
     bool SetUpPlatform();
     bool SetUpRendering();
     void SetUpAudio();
-    void LoadFirstScene();
+    bool SetUpInput();
+    bool LoadFirstScene();
     void Loop();
     void PumpEvents();
     void SetPaused(bool paused);
@@ -31,6 +33,7 @@ private:
 
     CommandLine opt_;
     std::unique_ptr<engine::World> world_;
+    engine::AsyncOperationPtr firstScene_;
     struct Platform;
     std::unique_ptr<Platform> platform_;
 };

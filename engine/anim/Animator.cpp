@@ -1,6 +1,7 @@
 #include "engine/anim/Animator.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -62,7 +63,17 @@ void Animator::ResetLayers() {
     if (!layers_.empty()) layers_[0].weight = 1.0f;  // the base layer is always whole
 }
 
+// Game code sets parameters every frame: each fault is reported once per animator, not once a frame.
 void Animator::WarnUnknown(std::string_view what, int id) const {
+    if (!controller_) {
+        if (std::exchange(warnedNoController_, true)) return;
+        Log::Warning("Animator on '" + gameObject().name + "': it has no controller (" +
+                     (controllerName.name.empty() ? std::string("none is set")
+                                                  : "'" + controllerName.name + "' could not be loaded") +
+                     "); its parameters and states are ignored");
+        return;
+    }
+    if (!warnedUnknown_.insert(id).second) return;
     Log::Warning("Animator on '" + gameObject().name + "': no " + std::string(what) + " " +
                  std::to_string(id));
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <unordered_set>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -94,6 +95,8 @@ private:
     void StartTransition(int layer, int to, float duration, float startTime);
     void ResetLayers();
     void WarnUnknown(std::string_view what, int id) const;
+    mutable bool warnedNoController_ = false;
+    mutable std::unordered_set<int> warnedUnknown_;
 
     std::shared_ptr<AnimatorController> controller_;
     std::vector<float> params_;

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/JsonText.h"
+
 namespace engine {
 
 namespace {
@@ -51,9 +53,9 @@ bool Resources::ReadText(std::string_view relative, std::string& out, std::strin
 bool Resources::ReadJson(std::string_view relative, nlohmann::json& out, std::string* error) {
     std::string text;
     if (!ReadText(relative, text, error)) return false;
-    out = nlohmann::json::parse(text, nullptr, false);
-    if (out.is_discarded()) {
-        if (error) *error = "content/" + std::string(relative) + " is not valid JSON";
+    std::string why;
+    if (!JsonText::Parse(text, out, why)) {
+        if (error) *error = "content/" + std::string(relative) + ": " + why;
         return false;
     }
     return true;

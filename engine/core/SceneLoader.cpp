@@ -51,11 +51,21 @@ bool ApplyObjectHeader(SceneObject& obj, const nlohmann::json& j, BuildError& e)
     return true;
 }
 
+// Far deeper than any authored scene; a deeper file would only run the builder's stack out.
+constexpr int kMaxObjectDepth = 64;
+
 class Builder {
 public:
     Builder(World& w, const std::string& file, int scene) : world_(w), scene_(scene) { ctx_.file = file; }
 
-    SceneObject* BuildObject(const nlohmann::json& j, Transform* parent, BuildError& e) {
+    // `entry` names the entry until its object has a name: "objects[2]", "child 0 of object 'Rock'".
+    SceneObject* BuildObject(const nlohmann::json& j, Transform* parent, const std::string& entry, int depth,
+                             BuildError& e) {
+        e.where = entry;
+        if (depth > kMaxObjectDepth) {
+            e.what = "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels";
+            return nullptr;
+        }
         if (!j.is_object()) {
             e.what = "an object entry must be a JSON object";
             return nullptr;
@@ -66,6 +76,7 @@ public:
                 e.what = "template must be a name";
                 return nullptr;
             }
+            e.where = entry + ", template instance '" + t->get<std::string>() + "'";
             obj = BuildTemplate(t->get<std::string>(), parent, e);
             if (!obj) return nullptr;
             for (auto it = j.begin(); it != j.end(); ++it) {
@@ -86,7 +97,8 @@ public:
                                       parent, scene_);
             created_.push_back(obj);
         }
-        e.where = "object '" + obj->name + "'";
+        const std::string where = "object '" + obj->name + "'";
+        e.where = where;
         if (!ApplyObjectHeader(*obj, j, e)) return nullptr;
         if (auto it = j.find("active"); it != j.end()) {
             if (!it->is_boolean()) return e.what = "active must be true or false", nullptr;
@@ -105,8 +117,11 @@ public:
         }
         if (auto kids = j.find("children"); kids != j.end()) {
             if (!kids->is_array()) return e.what = "children must be a list", nullptr;
-            for (const auto& kj : *kids)
-                if (!BuildObject(kj, &obj->transform, e)) return nullptr;
+            for (size_t k = 0; k < kids->size(); ++k)
+                if (!BuildObject((*kids)[k], &obj->transform, "child " + std::to_string(k) + " of " + where,
+                                 depth + 1, e))
+                    return nullptr;
+            e.where = where;  // the children named themselves
         }
         for (auto it = j.begin(); it != j.end(); ++it) {
             static const char* allowed[] = {"id", "name", "tag", "layer", "active", "position",
@@ -197,8 +212,9 @@ public:
             e.what = "the file must be an object with an \"objects\" list";
             return false;
         }
-        for (const auto& oj : doc["objects"]) {
-            SceneObject* o = BuildObject(oj, parent, e);
+        const auto& objects = doc["objects"];
+        for (size_t i = 0; i < objects.size(); ++i) {
+            SceneObject* o = BuildObject(objects[i], parent, "objects[" + std::to_string(i) + "]", 0, e);
             if (!o) return false;
             roots.push_back(o);
         }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/FieldCodec.h"
+#include "engine/core/Format.h"
 #include "engine/core/MessageArg.h"
 #include "engine/core/Routine.h"
 
@@ -108,10 +109,38 @@ public:
     static void Finalize();
 };
 
+namespace detail {
+inline bool WithinRange(double v, double lo, double hi) {
+    return v >= lo && v <= hi;
+}
+inline bool WithinRange(const Vector2& v, double lo, double hi) {
+    return WithinRange(v.x, lo, hi) && WithinRange(v.y, lo, hi);
+}
+}  // namespace detail
+
 template <typename T>
 class TypeBuilder {
 public:
     explicit TypeBuilder(ComponentType& t) : t_(t) {}
+
+    // A number (or a range of two, as a Vector2) that content must keep within lo..hi: a value outside
+    // is a load error naming the field, so that a file cannot ask for absurd amounts of work or memory.
+    template <typename M, typename C>
+    TypeBuilder& Field(const char* name, M C::*member, double lo, double hi) {
+        Field(name, member);
+        t_.fields.back().read = [member, lo, hi](Component& c, const nlohmann::json& j, FieldContext& ctx,
+                                                 std::string& err) {
+            M v{};
+            if (!FieldCodec<M>::Read(j, v, ctx, err)) return false;
+            if (!detail::WithinRange(v, lo, hi)) {
+                err = Format("{0} is outside {1}..{2}", j.dump(), lo, hi);
+                return false;
+            }
+            static_cast<T&>(c).*member = v;
+            return true;
+        };
+        return *this;
+    }
 
     // A tunable field set by name from scenes and templates.
     template <typename M, typename C>

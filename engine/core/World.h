@@ -97,6 +97,13 @@ public:
     bool applicationPaused() const { return paused_; }
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    // Ends the run because it cannot go on (content it needs is broken): the executable stops after this
+    // frame and exits with a failure code, `reason` as its last line. The first reason is kept.
+    void Abort(std::string reason) {
+        if (abortReason_.empty()) abortReason_ = std::move(reason);
+        quitRequested_ = true;
+    }
+    const std::string& abortReason() const { return abortReason_; }
     bool isQuitting() const { return quitting_; }
     // Calls OnApplicationQuit everywhere; the world can be destroyed afterwards.
     void ApplicationQuit();
@@ -153,6 +160,7 @@ private:
     std::unique_ptr<RoutineScheduler> routines_;
     bool paused_ = false;
     bool quitRequested_ = false;
+    std::string abortReason_;
     bool quitting_ = false;
     bool buildSuspended_ = false;
     bool systemsUnsorted_ = false;

@@ -153,9 +153,9 @@ void Input::PlayScript(InputScript script) {
     scripted_.clear();
 }
 
-bool Input::LoadScript(const std::filesystem::path& file) {
+bool Input::LoadScript(const std::filesystem::path& file, std::string* error) {
     InputScript s;
-    if (!s.Load(file)) return false;
+    if (!s.Load(file, error)) return false;
     PlayScript(std::move(s));
     return true;
 }

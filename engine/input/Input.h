@@ -56,7 +56,7 @@ public:
     void InjectKey(int32_t keycode, bool down);
     // Plays a script against real time since start (World time.realtime); replaces any script playing.
     void PlayScript(InputScript script);
-    bool LoadScript(const std::filesystem::path& file);
+    bool LoadScript(const std::filesystem::path& file, std::string* error = nullptr);
     bool scriptFinished() const { return nextScriptEvent_ >= script_.events().size() && scripted_.empty(); }
     // Pause, resume and quit lines of the script, in order.
     bool PollCommand(InputCommand& out);

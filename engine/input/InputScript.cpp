@@ -6,7 +6,6 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
-#include <sstream>
 
 #include "engine/core/Log.h"
 
@@ -128,16 +127,28 @@ int InputScript::Parse(std::string_view text, std::string_view source) {
     return refused;
 }
 
-bool InputScript::Load(const std::filesystem::path& file) {
-    std::ifstream f(file, std::ios::binary);
-    if (!f) {
-        Log::Error("Input script: cannot open " + file.string());
-        events_.clear();
+bool InputScript::Load(const std::filesystem::path& file, std::string* error) {
+    events_.clear();
+    auto fail = [&](const std::string& why) {
+        std::string line = "the input file " + file.string() + " " + why;
+        Log::Error("Input script: " + line);
+        if (error) *error = line;
         return false;
+    };
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) return fail("is a folder");
+    std::ifstream f(file, std::ios::binary);
+    if (!f) return fail("cannot be opened");
+    // Read in pieces up to the limit: the file may be a pipe or a device that never ends.
+    std::string text;
+    char chunk[65536];
+    while (f.read(chunk, sizeof chunk) || f.gcount() > 0) {
+        if (text.size() + static_cast<size_t>(f.gcount()) > kMaxFileBytes)
+            return fail("is over the limit of " + std::to_string(kMaxFileBytes >> 20) + " MB");
+        text.append(chunk, static_cast<size_t>(f.gcount()));
     }
-    std::ostringstream s;
-    s << f.rdbuf();
-    Parse(s.str(), file.filename().string());
+    if (f.bad()) return fail("cannot be read");
+    Parse(text, file.filename().string());
     return true;
 }
 

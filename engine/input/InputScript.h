@@ -34,8 +34,12 @@ public:
 
     // Parses `text`; `source` names it in the log. Returns the number of lines refused.
     int Parse(std::string_view text, std::string_view source = "input script");
-    // Reads and parses a file; false (logged) when it cannot be read.
-    bool Load(const std::filesystem::path& file);
+    // Room for hours of scripted play (a swipe line is about 40 bytes).
+    static constexpr size_t kMaxFileBytes = 32u << 20;
+
+    // Reads and parses a file; false (logged, and said in `error`) when it cannot be read, is a folder
+    // or is larger than kMaxFileBytes.
+    bool Load(const std::filesystem::path& file, std::string* error = nullptr);
 
     // In time order (lines with equal times keep their order).
     const std::vector<Event>& events() const { return events_; }

@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 
 namespace engine {
 
@@ -69,8 +71,33 @@ std::string AtomicFile::FolderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-std::string AtomicFile::TemporaryPathFor(const std::string& path) {
-    return path + ".tmp";
+namespace {
+constexpr const char* kTemporaryMark = ".tmp-";
+
+// "<path>.tmp-<pid>-<n>", created exclusively: each write has its own file, so a left-over file or
+// folder under one name cannot block every later write.
+int CreateTemporary(const std::string& path, std::string& tmp) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tmp = path + kTemporaryMark + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+}  // namespace
+
+void AtomicFile::RemoveLeftoverTemporaries(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path target(path);
+    const std::string prefix = target.filename().string() + kTemporaryMark;
+    for (auto it = std::filesystem::directory_iterator(
+             target.parent_path().empty() ? "." : target.parent_path(), ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) == 0 && it->is_regular_file(ec)) std::filesystem::remove(it->path(), ec);
+    }
 }
 
 bool AtomicFile::Exists(const std::string& path) {
@@ -94,17 +121,27 @@ std::string AtomicFile::FreeTimestampedPath(const std::string& folder, const std
 AtomicFile::ReadResult AtomicFile::Read(const std::string& path, std::string& out, size_t maxBytes,
                                         std::string* error) {
     out.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return ReadResult::Missing;
+        SetError(error, ErrnoText("cannot open", path));
+        return ReadResult::Failed;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        SetError(error, "it is not a regular file");
+        return ReadResult::NotRegular;
+    }
+    // Non-blocking in case the file was swapped for a pipe since the stat; checked again below.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT) return ReadResult::Missing;
         SetError(error, ErrnoText("cannot open", path));
         return ReadResult::Failed;
     }
-    struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        SetError(error, "not a regular file: " + path);
+        SetError(error, "it is not a regular file");
         CloseKeepErrno(fd);
-        return ReadResult::Failed;
+        return ReadResult::NotRegular;
     }
     if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
         SetError(error, path + " is " + std::to_string(st.st_size) + " bytes, over the limit of " +
@@ -138,8 +175,8 @@ AtomicFile::ReadResult AtomicFile::Read(const std::string& path, std::string& ou
 }
 
 bool AtomicFile::Write(const std::string& path, std::string_view data, std::string* error) {
-    const std::string tmp = TemporaryPathFor(path);
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::string tmp;
+    int fd = CreateTemporary(path, tmp);
     if (fd < 0) {
         SetError(error, ErrnoText("cannot create", tmp));
         return false;

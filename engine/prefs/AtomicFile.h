@@ -9,7 +9,9 @@ namespace engine {
 // kill at any moment the target holds either its old content or the new one, never a mix.
 class AtomicFile {
 public:
-    enum class ReadResult { Ok, Missing, TooLarge, Failed };
+    // NotRegular: a folder, a pipe, a device... is never opened for reading, since a pipe with no writer
+    // would block for ever.
+    enum class ReadResult { Ok, Missing, TooLarge, NotRegular, Failed };
 
     // Reads the whole file into `out`. Files over `maxBytes` are not read.
     static ReadResult Read(const std::string& path, std::string& out, size_t maxBytes,
@@ -27,8 +29,8 @@ public:
     // is set aside.
     static std::string FreeTimestampedPath(const std::string& folder, const std::string& stem,
                                            const std::string& extension);
-    // The temporary file a write of `path` uses (left behind only by an interrupted write).
-    static std::string TemporaryPathFor(const std::string& path);
+    // Removes the temporary files that interrupted writes of `path` left behind (regular files only).
+    static void RemoveLeftoverTemporaries(const std::string& path);
     static std::string FolderOf(const std::string& path);
 };
 

@@ -11,10 +11,12 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <system_error>
 #include <filesystem>
 #include <variant>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/AtomicFile.h"
 
@@ -22,8 +24,11 @@ namespace engine {
 
 namespace {
 
-// Far above anything the game stores (the saved game is tens of kilobytes); a larger file is not ours.
-constexpr size_t kMaxFileBytes = 64u << 20;
+// Far above anything the game stores (the saved game is tens of kilobytes); a larger file is not ours,
+// and the store never writes one it would refuse to read back.
+constexpr size_t kMaxFileBytes = 16u << 20;
+// The store's values are flat; a deeper file was not written by it.
+constexpr int kMaxDepth = 64;
 
 // Entries of a kind the store does not hold (null, arrays, objects, out-of-range numbers) are kept as
 // they were read and written back unchanged, so that opening a file never loses a value.
@@ -37,6 +42,10 @@ struct Store {
     bool dirty = false;
     // Set when the file exists but could neither be read nor moved aside: writing would destroy it.
     bool writeBlocked = false;
+    // The file as read, kept until a value of the wrong kind makes the game replace one.
+    std::string loadedText;
+    std::set<std::string, std::less<>> mistypedReported;
+    bool mistypedKeptAside = false;
 };
 
 Store& S() {
@@ -99,6 +108,9 @@ void Load(Store& s) {
     s.values.clear();
     s.dirty = false;
     s.writeBlocked = false;
+    s.loadedText.clear();
+    s.mistypedReported.clear();
+    s.mistypedKeptAside = false;
     std::string text, error;
     AtomicFile::ReadResult r = AtomicFile::Read(s.path, text, kMaxFileBytes, &error);
     if (r == AtomicFile::ReadResult::Missing) return;
@@ -110,15 +122,12 @@ void Load(Store& s) {
     }
     std::string reason;
     nlohmann::json root;
-    if (r == AtomicFile::ReadResult::TooLarge) {
+    if (r != AtomicFile::ReadResult::Ok) {
         reason = error;
-    } else {
-        root = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-        if (root.is_discarded()) {
-            reason = text.empty() ? "the file is empty" : "the file is not valid JSON";
-        } else if (!root.is_object()) {
-            reason = "the file does not hold a JSON object";
-        }
+    } else if (!JsonText::Parse(text, root, reason, kMaxDepth)) {
+        reason = "the file: " + reason;
+    } else if (!root.is_object()) {
+        reason = "the file does not hold a JSON object";
     }
     if (!reason.empty()) {
         std::string aside = AtomicFile::FreeTimestampedPath(s.folder, "preferences.damaged", ".json");
@@ -144,6 +153,53 @@ void Load(Store& s) {
                 key);
         s.values.insert_or_assign(key, std::move(v));
     }
+    s.loadedText = std::move(text);
+}
+
+const char* KindName(const Value& v) {
+    static const char* names[] = {"a bool", "an int", "a float", "a string", "another kind of value"};
+    return names[v.index()];
+}
+
+// A number kept under another kind (a count written as "7" or 7.0 by an edited or older file) still
+// reads as that number. Empty when `v` holds no such number.
+std::optional<double> AsNumber(const Value& v) {
+    if (const int* i = std::get_if<int>(&v)) return *i;
+    if (const float* f = std::get_if<float>(&v)) return *f;
+    if (const std::string* str = std::get_if<std::string>(&v)) {
+        double d;
+        const char* end = str->data() + str->size();
+        auto r = std::from_chars(str->data(), end, d);
+        if (r.ec == std::errc() && r.ptr == end && std::isfinite(d)) return d;
+    }
+    return std::nullopt;
+}
+
+template <typename T>
+std::optional<T> Convert(const Value& v) {
+    if constexpr (std::is_same_v<T, int>) {
+        std::optional<double> d = AsNumber(v);
+        if (d && *d == std::trunc(*d) && *d >= std::numeric_limits<int>::min() &&
+            *d <= std::numeric_limits<int>::max())
+            return static_cast<int>(*d);
+    } else if constexpr (std::is_same_v<T, float>) {
+        std::optional<double> d = AsNumber(v);
+        if (d && std::fabs(*d) < 0x1.ffffffp+127) return static_cast<float>(*d);
+    }
+    return std::nullopt;
+}
+
+// A value that cannot be read as asked is about to be replaced by the caller's default: the file as it
+// was loaded is kept aside first, once per store, so that nothing it held is lost. Called locked.
+void KeepMistypedFileAside(Store& s) {
+    if (s.mistypedKeptAside || s.loadedText.empty()) return;
+    s.mistypedKeptAside = true;
+    std::string aside = AtomicFile::FreeTimestampedPath(s.folder, "preferences.mistyped", ".json");
+    std::string error;
+    if (AtomicFile::Write(aside, s.loadedText, &error))
+        Log::Warningf("PlayerPrefs: the preferences as they were read are kept as {0}.", aside);
+    else
+        Log::Errorf("PlayerPrefs: the preferences as they were read could not be kept aside ({0}).", error);
 }
 
 template <typename T>
@@ -153,6 +209,21 @@ std::optional<T> GetTyped(std::string_view key) {
     auto it = s.values.find(key);
     if (it == s.values.end()) return std::nullopt;
     if (const T* v = std::get_if<T>(&it->second)) return *v;
+    // Reported once per key: the game reads some values every frame.
+    bool firstReport = s.mistypedReported.insert(it->first).second;
+    std::optional<T> converted = Convert<T>(it->second);
+    if (converted) {
+        if (firstReport)
+            Log::Warningf("PlayerPrefs: \"{0}\" is stored as {1}; it is read as the number it holds.", key,
+                          KindName(it->second));
+        return converted;
+    }
+    if (firstReport) {
+        Log::Warningf(
+            "PlayerPrefs: \"{0}\" is stored as {1} and cannot be read as {2}; it counts as the default.", key,
+            KindName(it->second), KindName(Value(T{})));
+        KeepMistypedFileAside(s);
+    }
     return std::nullopt;
 }
 
@@ -189,7 +260,7 @@ bool PlayerPrefs::Open(const std::string& dataFolder) {
         return false;
     }
     // A temporary file left by an interrupted write is incomplete by definition.
-    std::filesystem::remove(AtomicFile::TemporaryPathFor(s.path), ec);
+    AtomicFile::RemoveLeftoverTemporaries(s.path);
     Load(s);
     return true;
 }
@@ -203,6 +274,8 @@ void PlayerPrefs::Close() {
     s.path.clear();
     s.dirty = false;
     s.writeBlocked = false;
+    s.loadedText.clear();
+    s.mistypedReported.clear();
 }
 
 bool PlayerPrefs::IsOpen() {
@@ -305,8 +378,16 @@ bool PlayerPrefs::Save() {
     }
     nlohmann::json root = nlohmann::json::object();
     for (auto& [key, value] : s.values) root[key] = ToJson(value);
-    std::string text = root.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    // Compact: the file is read by the game, not by people, and indentation multiplies nested values.
+    std::string text = root.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     text += '\n';
+    if (text.size() > kMaxFileBytes) {
+        Log::Errorf(
+            "PlayerPrefs: not saving, the preferences would take {0} bytes, over the limit of {1}; the "
+            "changes stay pending.",
+            text.size(), kMaxFileBytes);
+        return false;
+    }
     std::string error;
     if (!AtomicFile::Write(s.path, text, &error)) {
         Log::Errorf("PlayerPrefs: saving failed ({0}); the changes stay pending.", error);

@@ -16,7 +16,8 @@ public:
     static constexpr const char* kFileName = "preferences.json";
 
     // Makes the store of `dataFolder` current (creating the folder when missing) and loads its file. A file
-    // that cannot be read as preferences is renamed preferences.damaged-<time>.json, reported in the log,
+    // that cannot be read as preferences (not JSON, nested too deep, too large, not a regular file) is
+    // renamed preferences.damaged-<time>.json, reported in the log,
     // and the store starts empty; the damaged file is never written again. Unsaved changes of the
     // previous store are dropped (with a warning). Returns false when the folder cannot be used.
     static bool Open(const std::string& dataFolder);
@@ -27,7 +28,9 @@ public:
     static std::string DataFolder();
     static std::string FilePath();
 
-    // A value of another type than asked reads as the default.
+    // A number stored as a string, or a whole float asked as an int, reads as that number (logged once).
+    // Any other value of another type than asked reads as the default: it is logged once and the file
+    // as it was read is first copied to preferences.mistyped-<time>.json, since the caller will replace it.
     static int GetInt(std::string_view key, int defaultValue = 0);
     static float GetFloat(std::string_view key, float defaultValue = 0.0f);
     static std::string GetString(std::string_view key, std::string_view defaultValue = {});

@@ -13,8 +13,8 @@ void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
     t.Base<Renderer>()
         .Field("playOnAwake", &ParticleSystem::playOnAwake)
         .Field("looping", &ParticleSystem::looping)
-        .Field("duration", &ParticleSystem::duration)
-        .Field("startLifetime", &ParticleSystem::startLifetime)
+        .Field("duration", &ParticleSystem::duration, 0.0, kMaxDuration)
+        .Field("startLifetime", &ParticleSystem::startLifetime, 0.0, kMaxLifetime)
         .Field("startSpeed", &ParticleSystem::startSpeed)
         .Field("startSize", &ParticleSystem::startSize)
         .Field("startColor", &ParticleSystem::startColor)
@@ -23,8 +23,8 @@ void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
         .Field("drag", &ParticleSystem::drag)
         .Field("simulationSpace", &ParticleSystem::simulationSpace)
         .Field("emissionEnabled", &ParticleSystem::emissionEnabled)
-        .Field("rateOverTime", &ParticleSystem::rateOverTime)
-        .Field("maxParticles", &ParticleSystem::maxParticles)
+        .Field("rateOverTime", &ParticleSystem::rateOverTime, 0.0, kMaxRate)
+        .Field("maxParticles", &ParticleSystem::maxParticles, 0.0, kMaxParticles)
         .Field("shapeType", &ParticleSystem::shapeType)
         .Field("shapeRadius", &ParticleSystem::shapeRadius)
         .Field("coneAngle", &ParticleSystem::coneAngle)
@@ -36,7 +36,7 @@ void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
 }
 
 void ParticleSystem::Awake() {
-    particles_.reserve(static_cast<size_t>(std::clamp(maxParticles, 0, 100000)));
+    particles_.reserve(static_cast<size_t>(std::clamp(maxParticles, 0, kMaxParticles)));
 }
 
 void ParticleSystem::OnEnable() {

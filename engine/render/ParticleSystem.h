@@ -16,6 +16,13 @@ enum class ParticleShape { Point = 0, Circle = 1, Cone = 2 };
 // Emit works whether playing or not.
 class ParticleSystem : public Renderer {
 public:
+    // What content may ask of one system: far above any effect of the game, far below what would stall
+    // a frame or fill the memory.
+    static constexpr int kMaxParticles = 10000;
+    static constexpr double kMaxRate = 10000.0;     // particles a second
+    static constexpr double kMaxLifetime = 60.0;    // seconds
+    static constexpr double kMaxDuration = 3600.0;  // seconds
+
     static void Reflect(TypeBuilder<ParticleSystem>& t);
     void Awake() override;
     void OnEnable() override;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Format.h"
 #include "engine/core/StateSnapshot.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -107,9 +108,14 @@ void GameManager::Awake() {
     Ombrel_Instance = Ombrel::Instance();
     debugMode = Ombrel_Instance && Ombrel_Instance->debugMode;
 
-    // 2. The services the hub owns. A database that cannot be read is reported by its loader; the run
-    // still goes on with an empty registry rather than no hub at all.
-    gameDatabase.LoadFromContent(gameDatabaseFolder);
+    // 2. The services the hub owns. Without a sound database there is no jellyfish to play and no
+    // lifeform to meet: the run stops (its loader has logged each fault by record and rule).
+    if (!gameDatabase.LoadFromContent(gameDatabaseFolder)) {
+        const auto& faults = gameDatabase.LoadErrors();
+        std::string first = faults.empty() ? std::string("unknown fault") : faults.front();
+        if (faults.size() > 1) first += engine::Format(" (and {0} more faults above)", faults.size() - 1);
+        world().Abort("the game database is refused: " + first);
+    }
     chunkLoader_ = std::make_unique<Deeplume::WorldGeneration::ChunkLoader>(this);
     wildlife_ = std::make_unique<Deeplume::Core::Wildlife>(gameDatabase.Lifeforms());
 

@@ -85,6 +85,7 @@ bool GameDatabase::LoadFromJson(const std::vector<std::pair<std::string, nlohman
     if (!errors.empty()) {
         for (const auto& e : errors) engine::Log::Error("GameDatabase: " + e);
         engine::Log::Errorf("GameDatabase: Refused the game database, faults: {0}.", errors.size());
+        loadErrors = std::move(errors);
         return false;
     }
     loadedDb.loaded = true;
@@ -96,20 +97,21 @@ bool GameDatabase::LoadFromJson(const std::vector<std::pair<std::string, nlohman
 
 bool GameDatabase::LoadFromContent(std::string_view folder) {
     std::vector<std::pair<std::string, nlohmann::json>> files;
-    bool readable = true;
+    std::vector<std::string> unreadable;
     for (std::string_view name : ContentFiles) {
         std::string path = std::string(folder) + "/" + std::string(name);
         nlohmann::json j;
         std::string err;
         if (!engine::Resources::ReadJson(path, j, &err)) {
-            engine::Log::Error("GameDatabase: Cannot read " + path + ": " + err);
-            readable = false;
+            unreadable.push_back("Cannot read " + path + ": " + err);
+            engine::Log::Error("GameDatabase: " + unreadable.back());
             continue;
         }
         files.emplace_back(std::move(path), std::move(j));
     }
-    if (!readable) {
+    if (!unreadable.empty()) {
         engine::Log::Error("GameDatabase: Refused the game database (unreadable files).");
+        loadErrors = std::move(unreadable);
         return false;
     }
     return LoadFromJson(files);

@@ -36,9 +36,12 @@ public:
     // The faults of this database's content, each naming its record; empty when it is sound.
     std::vector<std::string> Validate() const;
     bool IsLoaded() const { return loaded; }
+    // The faults of the last refused load, each naming its file or record and the rule it breaks.
+    const std::vector<std::string>& LoadErrors() const { return loadErrors; }
 
 private:
     friend class GameDatabaseReader;
     std::vector<Deeplume::NPC::LifeformConfig> lifeforms;
     bool loaded = false;
+    std::vector<std::string> loadErrors;
 };

@@ -24,6 +24,12 @@ std::string Label(const char* kind, size_t index, const std::string& name) {
     return std::string(kind) + " '" + name + "'";
 }
 
+// Names the game's code looks up in the database: a record renamed or left out would silently switch
+// an ability off or make a lifeform undiscoverable.
+constexpr const char* AbilitiesTheCodeUses[] = {"Antidote",  "Antiparasite", "LightBoost", "Magnet",
+                                                "Shockwave", "SpeedBoost",   "Stun",       "Supersense"};
+constexpr const char* LifeformsLookedUpByName[] = {"Mutamara", "Mapura", "Ramapingore"};
+
 const SaveKey::PieceList* PiecesOfUnlockableLifeform(const std::string& name) {
     if (name == "Anahera") return &SaveKey::KohatorasForAnahera;
     if (name == "Honumara") return &SaveKey::KohatorasForHonumara;
@@ -40,6 +46,8 @@ public:
         CheckAbilities();
         CheckLifeforms();
         CheckRecipes();
+        CheckPieces();
+        CheckNamesTheCodeUses();
         return std::move(errors_);
     }
 
@@ -213,6 +221,30 @@ private:
                 PiecesOfUnlockableLifeform(l.LifeformName()) && !targets.count(l.LifeformName()))
                 Fail("{0}: is Unlockable but no recipe unlocks it", Label("lifeform", i, l.LifeformName()));
         }
+    }
+
+    void CheckPieces() {
+        std::set<std::string> names;
+        for (size_t i = 0; i < db_.kohatoraPieces.size(); ++i) {
+            const std::string& name = db_.kohatoraPieces[i].name;
+            std::string label = Label("piece", i, name);
+            if (name.empty())
+                Fail("{0}: has no name", label);
+            else if (!names.insert(name).second)
+                Fail("{0}: the name is used twice", label);
+        }
+    }
+
+    void CheckNamesTheCodeUses() {
+        for (const char* name : AbilitiesTheCodeUses)
+            if (std::none_of(db_.abilities.begin(), db_.abilities.end(),
+                             [&](const Ability& a) { return a.name == name; }))
+                Fail("no ability '{0}': the game's code uses it by name", name);
+        const auto& lifeforms = db_.Lifeforms();
+        for (const char* name : LifeformsLookedUpByName)
+            if (std::none_of(lifeforms.begin(), lifeforms.end(),
+                             [&](const LifeformConfig& l) { return l.LifeformName() == name; }))
+                Fail("no lifeform '{0}': the game's code discovers it by name", name);
     }
 
     // Pieces lie inside the board without overlapping, and the recipe of an unlockable lifeform uses

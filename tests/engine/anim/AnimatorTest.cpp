@@ -110,3 +110,26 @@ TEST(AnimatorController, RefusesBadContent) {
         EXPECT_FALSE(err.empty()) << text;
     }
 }
+
+// The game drives its animators every frame: a missing controller or an unknown name is one warning for
+// the animator's life, not one a frame.
+TEST(AnimatorFaults, AreReportedOncePerAnimator) {
+    World world;
+    SceneObject* o = world.CreateObject("Fish");
+    Animator* animator = o->AddComponent<Animator>();
+    LogCapture log;
+    for (int frame = 0; frame < 50; ++frame) {
+        animator->SetFloat("Speed", 1.0f);
+        animator->Play("Swim");
+    }
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains("no controller"));
+
+    std::string err;
+    animator->SetController(AnimatorController::FromJson(nlohmann::json::parse(kController), "fish", err));
+    for (int frame = 0; frame < 50; ++frame) {
+        animator->SetFloat("Sped", 1.0f);
+        animator->Play("NoSuchState");
+    }
+    EXPECT_EQ(log.Count(LogLevel::Warning), 3) << "one for each unknown name";
+}

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -97,9 +99,9 @@ TEST_F(PlayerPrefsTest, EveryTypeSurvivesSaveAndReload) {
     EXPECT_TRUE(PlayerPrefs::GetBool("yes", false));
     EXPECT_FALSE(PlayerPrefs::GetBool("no", true));
 
-    // A value read as another type gives the default, and the key still exists.
-    EXPECT_EQ(PlayerPrefs::GetInt("f1", 42), 42);
-    EXPECT_EQ(PlayerPrefs::GetFloat("i1", 4.5f), 4.5f);
+    // A value that holds no number of the type asked gives the default, and the key still exists.
+    EXPECT_EQ(PlayerPrefs::GetInt("f2", 42), 42);
+    EXPECT_EQ(PlayerPrefs::GetFloat("s1", 4.5f), 4.5f);
     EXPECT_EQ(PlayerPrefs::GetString("yes", "d"), "d");
     EXPECT_FALSE(PlayerPrefs::GetBool("i1", false));
     EXPECT_TRUE(PlayerPrefs::HasKey("f1"));
@@ -136,9 +138,10 @@ TEST_F(PlayerPrefsTest, FileKindsFollowTheTypes) {
     EXPECT_TRUE(j["flag"].is_boolean());
     EXPECT_TRUE(j["name"].is_string());
     // Whole floats keep a fraction so that they do not read back as ints; floats use their short form.
-    EXPECT_TRUE(std::regex_search(text, std::regex(R"("whole": 1\.0[,\n])"))) << text;
-    EXPECT_TRUE(std::regex_search(text, std::regex(R"("tenth": 0\.1[,\n])"))) << text;
-    EXPECT_TRUE(std::regex_search(text, std::regex(R"("count": 1[,\n])"))) << text;
+    EXPECT_TRUE(std::regex_search(text, std::regex(R"("whole":1\.0[,}])"))) << text;
+    EXPECT_TRUE(std::regex_search(text, std::regex(R"("tenth":0\.1[,}])"))) << text;
+    EXPECT_TRUE(std::regex_search(text, std::regex(R"("count":1[,}])"))) << text;
+    EXPECT_EQ(text.find('\n'), text.size() - 1) << "written compactly, on one line";
 }
 
 TEST_F(PlayerPrefsTest, NonFiniteFloatIsRefused) {
@@ -157,9 +160,11 @@ TEST_F(PlayerPrefsTest, DamagedFileIsSetAsideAndNeverOverwritten) {
         "\x01\x02garbage\xff",          // not text at all
         "[1, 2, 3]",                    // JSON, but not an object
         "{\"a\": 1} trailing",          // trailing garbage
+        // nested far deeper than the store ever writes: every later write of it would recurse as deep
+        "{\"Stars\": 12, \"deep\": " + std::string(50000, '[') + std::string(50000, ']') + "}",
     };
     for (const std::string& content : damaged) {
-        SCOPED_TRACE(content);
+        SCOPED_TRACE(content.substr(0, 60));
         PlayerPrefs::Close();
         for (auto& p : DamagedFiles(dir)) fs::remove(p);
         WriteFile(file(), content);
@@ -238,16 +243,106 @@ TEST_F(PlayerPrefsTest, FailedWriteIsReportedAndRetried) {
     EXPECT_EQ(PlayerPrefs::GetInt("Stars"), 6);
 }
 
-TEST_F(PlayerPrefsTest, UnreadableFileIsNeverReplaced) {
-    PlayerPrefs::Close();
-    fs::create_directory(file());  // a folder where the file should be: it cannot be read or moved over
-    WriteFile(file() / "keep", "mine");
+// A pipe would block the start for ever in open(); a folder cannot be read. Either is moved aside whole.
+TEST_F(PlayerPrefsTest, WhatIsNotARegularFileIsSetAsideUnopened) {
+    const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> kinds = {
+        {"folder",
+         [](const fs::path& p) {
+             fs::create_directory(p);
+             WriteFile(p / "keep", "mine");
+         }},
+        {"pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+    };
+    for (const auto& [kind, make] : kinds) {
+        SCOPED_TRACE(kind);
+        PlayerPrefs::Close();
+        for (auto& p : DamagedFiles(dir)) fs::remove_all(p);
+        fs::remove_all(file());
+        make(file());
+        engine::LogCapture log;
+        ASSERT_TRUE(PlayerPrefs::Open(dir.string()));
+        EXPECT_TRUE(log.Contains("not a regular file"));
+        std::vector<fs::path> aside = DamagedFiles(dir);
+        ASSERT_EQ(aside.size(), 1u);
+        if (std::string(kind) == "folder") {
+            EXPECT_EQ(ReadFile(aside[0] / "keep"), "mine");
+        }
+        PlayerPrefs::SetInt("Stars", 1);
+        EXPECT_TRUE(PlayerPrefs::Save());
+        Reopen();
+        EXPECT_EQ(PlayerPrefs::GetInt("Stars"), 1);
+    }
+}
+
+// Counts kept under another kind by an edited or older file. A number in another form reads as that
+// number; anything else reads as the default, but only after the file as read is kept aside.
+TEST_F(PlayerPrefsTest, MistypedValuesReadAsTheirNumberOrAreKeptAside) {
+    struct Case {
+        const char* stored;  // the JSON value of "GP"
+        bool asFloat;        // read with GetFloat instead of GetInt
+        float expected;      // -1: the default
+        bool keptAside;
+    };
+    const Case cases[] = {
+        {R"("7")", false, 7, false},     {"7.0", false, 7, false},    {R"(" 7")", false, -1, true},
+        {"7.5", false, -1, true},        {"true", false, -1, true},   {R"("seven")", false, -1, true},
+        {"1e10", false, -1, true},       {R"("5")", false, 5, false}, {"3", true, 3, false},
+        {R"("2.5")", true, 2.5f, false}, {"false", true, -1, true},   {R"("nan")", true, -1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        PlayerPrefs::Close();
+        for (auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+        const std::string original = std::string(R"({"GP": )") + c.stored + R"(, "other": 1})";
+        WriteFile(file(), original);
+        ASSERT_TRUE(PlayerPrefs::Open(dir.string()));
+        engine::LogCapture log;
+        for (int read = 0; read < 3; ++read) {
+            float got = c.asFloat ? PlayerPrefs::GetFloat("GP", -1)
+                                  : static_cast<float>(PlayerPrefs::GetInt("GP", -1));
+            EXPECT_EQ(got, c.expected);
+        }
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning), c.keptAside ? 2 : 1) << "reported once, not per read";
+
+        std::vector<fs::path> aside;
+        for (auto& e : fs::directory_iterator(dir))
+            if (e.path().filename().string().rfind("preferences.mistyped-", 0) == 0)
+                aside.push_back(e.path());
+        ASSERT_EQ(aside.size(), c.keptAside ? 1u : 0u);
+        PlayerPrefs::SetInt("GP", 1);
+        ASSERT_TRUE(PlayerPrefs::Save());
+        if (c.keptAside) {
+            EXPECT_EQ(ReadFile(aside[0]), original) << "the replaced value stays on disk";
+        }
+        EXPECT_TRUE(DamagedFiles(dir).empty());
+    }
+}
+
+TEST_F(PlayerPrefsTest, ASaveTooLargeToReadBackIsRefused) {
+    PlayerPrefs::SetInt("Stars", 5);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::SetString("huge", std::string(17u << 20, 'x'));
     engine::LogCapture log;
-    ASSERT_TRUE(PlayerPrefs::Open(dir.string()));
-    PlayerPrefs::SetInt("Stars", 1);
     EXPECT_FALSE(PlayerPrefs::Save());
-    EXPECT_GE(log.Count(engine::LogLevel::Error), 2);
-    EXPECT_EQ(ReadFile(file() / "keep"), "mine");
+    EXPECT_TRUE(log.Contains("over the limit"));
+    EXPECT_TRUE(PlayerPrefs::HasUnsavedChanges());
+    EXPECT_LT(fs::file_size(file()), 100u) << "the file on disk is as it was";
+    PlayerPrefs::DeleteKey("huge");
+    EXPECT_TRUE(PlayerPrefs::Save());
+}
+
+// Each write has a temporary file of its own: one left over, or a folder under the old fixed name,
+// never blocks a save; left-overs of interrupted writes go at the next start.
+TEST_F(PlayerPrefsTest, TemporaryFilesNeverBlockASave) {
+    fs::create_directory(dir / "preferences.json.tmp");
+    WriteFile(dir / "preferences.json.tmp-1-0", "half a write");
+    PlayerPrefs::SetInt("Stars", 2);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetInt("Stars"), 2);
+    std::set<std::string> names;
+    for (auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"preferences.json", "preferences.json.tmp"}));
 }
 
 TEST_F(PlayerPrefsTest, SaveWithoutAStoreFails) {

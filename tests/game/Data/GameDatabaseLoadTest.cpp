@@ -54,7 +54,7 @@ TEST_F(GameDatabaseFiles, AMissingOrDamagedFileIsRefusedByName) {
     };
     const Case cases[] = {
         {"missing", "abilities.json", nullptr, "Cannot read database/abilities.json"},
-        {"not JSON", "lifeforms.json", "{\"lifeforms\": [", "database/lifeforms.json is not valid JSON"},
+        {"not JSON", "lifeforms.json", "{\"lifeforms\": [", "database/lifeforms.json: it is not valid JSON"},
         {"not an object", "kohatora.json", "[]", "database/kohatora.json: expected a JSON object"},
     };
     for (const auto& c : cases) {

@@ -17,31 +17,36 @@ constexpr int Iatuku = 109012021;
 constexpr int Kore = 111151805;
 constexpr int LifeformUnlock = 112090605;
 
-// The smallest sound database: two jellyfish, two abilities, a prey fish and Anahera with its recipe.
+// The smallest sound database: two jellyfish, the abilities and the lifeforms the code names, a prey fish
+// and Anahera with its recipe.
 Files SoundFixture() {
     json recipe = json::array();
     for (int i = 0; i < 9; ++i) recipe.push_back(json::object());
     recipe[0] = {{"piece", "AnaheraLeftWing_2x2"}, {"slot", 0}};
     recipe[2] = {{"piece", "RightWing_1x2"}, {"slot", 2}};
     recipe[6] = {{"piece", "AnaheraHead_3x1"}, {"slot", 6}};
+    json abilities = {{{"name", "Antidote"}, {"id", "AP"}, {"price", 40}}, {{"name", "Stun"}, {"id", "SF"}}};
+    for (const char* name : {"Antiparasite", "LightBoost", "Magnet", "Shockwave", "SpeedBoost", "Supersense"})
+        abilities.push_back({{"name", name}});
+    json lifeforms = {{{"lifeformName", "Heru"},
+                       {"uniqueId", 1},
+                       {"maximumSpecimensPerChunk", 3},
+                       {"minimumSpawnDifficulty", 2},
+                       {"maximumSpawnDifficulty", 9},
+                       {"habitats", {{{"biome", Iatuku}, {"probability", 0.5}, {"maximumSpecimens", 2}}}}},
+                      {{"lifeformName", "Anahera"}, {"uniqueId", 2}, {"revelationMethod", 20}}};
+    int id = 3;
+    for (const char* name : {"Mutamara", "Mapura", "Ramapingore"})
+        lifeforms.push_back({{"lifeformName", name}, {"uniqueId", id++}});
     return {
         {"jellyfishes.json",
          {{"jellyfishes",
            {{{"name", "Karumoana"}}, {{"name", "Kirimiru"}, {"price", 120}, {"speed", 0.7}}}}}},
-        {"abilities.json",
-         {{"abilities",
-           {{{"name", "Antidote"}, {"id", "AP"}, {"price", 40}}, {{"name", "Stun"}, {"id", "SF"}}}}}},
-        {"lifeforms.json",
-         {{"lifeforms",
-           {{{"lifeformName", "Heru"},
-             {"uniqueId", 1},
-             {"maximumSpecimensPerChunk", 3},
-             {"minimumSpawnDifficulty", 2},
-             {"maximumSpawnDifficulty", 9},
-             {"habitats", {{{"biome", Iatuku}, {"probability", 0.5}, {"maximumSpecimens", 2}}}}},
-            {{"lifeformName", "Anahera"}, {"uniqueId", 2}, {"revelationMethod", 20}}}}}},
+        {"abilities.json", {{"abilities", abilities}}},
+        {"lifeforms.json", {{"lifeforms", lifeforms}}},
         {"kohatora.json",
-         {{"kohatoraRecipes", {{{"target", "Anahera"}, {"type", LifeformUnlock}, {"recipe", recipe}}}}}},
+         {{"kohatoraRecipes", {{{"target", "Anahera"}, {"type", LifeformUnlock}, {"recipe", recipe}}}},
+          {"kohatoraPieces", {{{"name", "AnaheraHead_3x1"}, {"xSize", 3}, {"ySize", 1}}}}}},
     };
 }
 
@@ -159,6 +164,17 @@ const Case kCases[] = {
      "recipe 'Heru': unlocks a lifeform that is not Unlockable"},
     {"unknown unlock type", [](Files& f) { Recipe(f)["type"] = 5; },
      "recipe 'Anahera': unknown unlock type 5"},
+    {"repeated piece name",
+     [](Files& f) {
+         Of(f, "kohatora.json")["kohatoraPieces"].push_back({{"name", "AnaheraHead_3x1"}});
+     },
+     "piece 'AnaheraHead_3x1': the name is used twice"},
+    {"unnamed piece", [](Files& f) { Of(f, "kohatora.json")["kohatoraPieces"].push_back(json::object()); },
+     "piece 1 (unnamed): has no name"},
+    {"ability the code uses left out", [](Files& f) { Of(f, "abilities.json")["abilities"].erase(7); },
+     "no ability 'Supersense': the game's code uses it by name"},
+    {"lifeform the code discovers renamed", [](Files& f) { Life(f, 3)["lifeformName"] = "Mapuru"; },
+     "no lifeform 'Mapura': the game's code discovers it by name"},
     // Faults the field codecs find name the file and the record too.
     {"wrong field type", [](Files& f) { Life(f, 1)["uniqueId"] = "2"; },
      "lifeforms.json: lifeform 1 'Anahera': uniqueId: expected an integer"},
@@ -192,7 +208,7 @@ TEST(GameDatabaseValidator, TheFixtureIsSound) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
     EXPECT_TRUE(db.IsLoaded());
     EXPECT_EQ(db.jellyfishes.size(), 2u);
-    ASSERT_EQ(db.Lifeforms().size(), 2u);
+    ASSERT_EQ(db.Lifeforms().size(), 5u);
     EXPECT_EQ(db.Lifeforms()[1].LifeformRevelationMethod(), RevelationMethod::Unlockable);
     EXPECT_TRUE(db.Validate().empty());
 }
