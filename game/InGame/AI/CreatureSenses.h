@@ -1,0 +1,51 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Vector2.h"
+#include "engine/core/Vector3.h"
+
+namespace engine {
+class Collider2D;
+class Rigidbody2D;
+class SceneObject;
+}  // namespace engine
+
+namespace Deeplume::AI {
+
+// What every creature sees with: sight lines as wide as its body, probe rays along a direction, the
+// closest-target rule and the scans of the layers around it. Stateless; the creature classes keep
+// their own fields and pass them in.
+class CreatureSenses {
+public:
+    // The wall test: two line casts from `from` to `to`, one on each side of the straight line at
+    // `radius`, so that a body that wide fits through. True when either hits something on `mask`.
+    static bool FatLineCast2D(engine::Vector3 from, engine::Vector3 to, int mask, float radius);
+
+    // The side-ray test: a ray of `length` along `direction` from `position`, then two more beside it,
+    // offset by `radius` across `targetDirection` (the way the creature wants to go, not `direction`).
+    static bool FatRaycast(engine::Vector2 position, engine::Vector2 direction,
+                           engine::Vector2 targetDirection, int mask, float radius, float length);
+
+    // A random free direction: a random unit vector, else its opposite, when the side-ray test along it
+    // is clear. Writes `targetDirection` and returns true; false (and nothing written) when boxed in.
+    static bool PickWanderDirection(engine::Vector2 position, engine::Vector2& targetDirection, int mask,
+                                    float radius, float length);
+
+    // The closest-target rule: the entry of `targets` nearest to `position` by squared 3D distance; a
+    // later entry wins only when strictly closer, so the first of equals stays. Missing entries and
+    // `skip` (when set) are passed over. None for an empty list.
+    static engine::SceneObject* ClosestTarget(const std::vector<engine::Ref<engine::SceneObject>>& targets,
+                                              engine::Vector3 position,
+                                              const engine::SceneObject* skip = nullptr);
+
+    // The colliders on `mask` within `radius` of `center`, without those of the creature's own body
+    // (`self`), into `scratch` (cleared first; keep it between calls so that nothing is allocated).
+    static int ScanAround(engine::Vector2 center, float radius, int mask, const engine::SceneObject& self,
+                          std::vector<engine::Collider2D*>& scratch);
+
+    // The side offset of a direction: `radius` times its right-hand normal (zero for a zero direction).
+    static engine::Vector2 SideOffset(engine::Vector2 direction, float radius);
+};
+
+}  // namespace Deeplume::AI
