@@ -6,6 +6,9 @@
 #include "game/GameTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/InGame/AI/Fish.h"
+#include "game/InGame/AI/FishModel.h"
+#include "game/InGame/AI/Monster.h"
 #include "game/InGame/Audio/AudioMoodZone.h"
 #include "game/InGame/Audio/MusicController.h"
 #include "game/InGame/Camera/GameCamera.h"
@@ -30,6 +33,7 @@
 #include "game/Shading/WaterMotes.h"
 #include "game/Testing/PreyStandIn.h"
 #include "game/Testing/TimedMessageSender.h"
+#include "game/Testing/WildlifeTestSpawner.h"
 #include "game/UI/Windows/UserInterfaceController.h"
 
 void RegisterGameTypes() {
@@ -38,6 +42,8 @@ void RegisterGameTypes() {
     engine::RegisterComponent<DeeplumeLight>();
     engine::RegisterComponent<DeeplumeShaderCore>();
     engine::RegisterComponent<Egg>();
+    engine::RegisterComponent<Fish>();
+    engine::RegisterComponent<FishModel>();
     engine::RegisterComponent<GameCamera>();
     engine::RegisterComponent<GameManager>();
     engine::RegisterComponent<Deeplume::Services::GameSaving::GameSaver>();
@@ -47,6 +53,7 @@ void RegisterGameTypes() {
     engine::RegisterComponent<JellyfishBody>();
     engine::RegisterComponent<JellyfishManager>();
     engine::RegisterComponent<Localizer>();
+    engine::RegisterComponent<Monster>();
     engine::RegisterComponent<MusicController>();
     engine::RegisterComponent<Ombrel>();
     engine::RegisterComponent<PreyStandIn>();
@@ -58,4 +65,5 @@ void RegisterGameTypes() {
     engine::RegisterComponent<UserInterfaceController>();
     engine::RegisterComponent<WaterBackdrop>();
     engine::RegisterComponent<WaterMotes>();
+    engine::RegisterComponent<WildlifeTestSpawner>();
 }

@@ -30,8 +30,8 @@
 #include "game/InGame/AI/Monster.h"
 #include "game/InGame/GameManager.h"
 #include "game/InGame/Player/Jelly.h"
-#include "game/Services/Achievements & Leaderboards/AchievementManager.h"
-#include "game/Services/Achievements & Leaderboards/AchievementsIds.h"
+#include "game/Services/AchievementsLeaderboards/AchievementManager.h"
+#include "game/Services/AchievementsLeaderboards/AchievementsIds.h"
 #include "game/Services/Tools/UTools.h"
 
 using Deeplume::AI::CreatureEncounters;
@@ -44,7 +44,6 @@ using engine::SceneObject;
 using engine::Vector2;
 using engine::Vector3;
 
-ENGINE_REGISTER_COMPONENT(Fish)
 
 namespace {
 

@@ -12,7 +12,6 @@
 using engine::Quaternion;
 using engine::Vector3;
 
-ENGINE_REGISTER_COMPONENT(FishModel)
 
 namespace {
 struct Ids {

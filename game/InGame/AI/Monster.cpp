@@ -1,6 +1,5 @@
 #include "game/InGame/AI/Monster.h"
 
-ENGINE_REGISTER_COMPONENT(Monster)
 
 void Monster::Reflect(engine::TypeBuilder<Monster>& t) {
     t.Field("monsterFront", &Monster::monsterFront);

@@ -29,7 +29,7 @@
 #include "game/InGame/GameManager.h"
 #include "game/InGame/Player/Egg.h"
 #include "game/InGame/Player/Jelly.h"
-#include "game/Services/Achievements & Leaderboards/AchievementsIds.h"
+#include "game/Services/AchievementsLeaderboards/AchievementsIds.h"
 #include "game/Services/Tutorial/TutorialManager.h"
 #include "game/UI/Windows/UserInterfaceController.h"
 
