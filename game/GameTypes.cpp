@@ -12,6 +12,12 @@
 #include "game/InGame/Audio/AudioMoodZone.h"
 #include "game/InGame/Audio/MusicController.h"
 #include "game/InGame/Camera/GameCamera.h"
+#include "game/InGame/Collectibles/CollectibleKohatora.h"
+#include "game/InGame/Exploration/Discovery.h"
+#include "game/InGame/Exploration/DiscoveryBeacon.h"
+#include "game/InGame/Exploration/DiscoveryScanner.h"
+#include "game/InGame/Exploration/ExplorationManager.h"
+#include "game/InGame/Exploration/KohatoraAvailability.h"
 #include "game/InGame/GameManager.h"
 #include "game/InGame/Misc/Checkpoint.h"
 #include "game/InGame/Player/Egg.h"
@@ -34,14 +40,21 @@
 #include "game/Testing/PreyStandIn.h"
 #include "game/Testing/TimedMessageSender.h"
 #include "game/Testing/WildlifeTestSpawner.h"
+#include "game/UI/Encyclopedia/DiscoveryNotification.h"
 #include "game/UI/Windows/UserInterfaceController.h"
 
 void RegisterGameTypes() {
     engine::RegisterComponent<AudioMoodZone>();
     engine::RegisterComponent<Checkpoint>();
+    engine::RegisterComponent<CollectibleKohatora>();
     engine::RegisterComponent<DeeplumeLight>();
     engine::RegisterComponent<DeeplumeShaderCore>();
+    engine::RegisterComponent<Discovery>();
+    engine::RegisterComponent<DiscoveryBeacon>();
+    engine::RegisterComponent<DiscoveryNotification>();
+    engine::RegisterComponent<DiscoveryScanner>();
     engine::RegisterComponent<Egg>();
+    engine::RegisterComponent<ExplorationManager>();
     engine::RegisterComponent<Fish>();
     engine::RegisterComponent<FishModel>();
     engine::RegisterComponent<GameCamera>();
@@ -52,6 +65,7 @@ void RegisterGameTypes() {
     engine::RegisterComponent<Jelly>();
     engine::RegisterComponent<JellyfishBody>();
     engine::RegisterComponent<JellyfishManager>();
+    engine::RegisterComponent<KohatoraAvailability>();
     engine::RegisterComponent<Localizer>();
     engine::RegisterComponent<Monster>();
     engine::RegisterComponent<MusicController>();

@@ -24,6 +24,7 @@
 #include "game/Services/AchievementsLeaderboards/Ombrel.h"
 #include "game/InGame/Audio/MusicController.h"
 #include "game/InGame/Camera/GameCamera.h"
+#include "game/InGame/Exploration/ExplorationManager.h"
 #include "game/InGame/Player/Jelly.h"
 #include "game/InGame/WorldGeneration/Chunks/ChunkLoader.h"
 #include "game/InGame/WorldGeneration/Chunks/Connectors/Teleconnector.h"
@@ -69,6 +70,7 @@ void GameManager::Reflect(engine::TypeBuilder<GameManager>& t) {
     t.Field("tutorialManager", &GameManager::tutorialManager);
     t.Field("localizer", &GameManager::localizer);
     t.Field("musicController", &GameManager::musicController);
+    t.Field("explorationManager", &GameManager::explorationManager);
     t.Field("PlayerScript", &GameManager::PlayerScript);
     t.Field("Player", &GameManager::Player);
     t.Field("Egg", &GameManager::Egg);
@@ -123,6 +125,7 @@ void GameManager::Awake() {
     if (!localizer) localizer = GetComponent<Localizer>();
     if (!tutorialManager) tutorialManager = GetComponent<TutorialManager>();
     if (!userInterfaceController) userInterfaceController = GetComponent<UserInterfaceController>();
+    if (!explorationManager) explorationManager = GetComponent<ExplorationManager>();
 
     // 4. The tweening library, with its defaults.
     engine::Tweens::Get();

@@ -1,0 +1,21 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+class GameDatabase;
+
+// Paints the lifeform icons the toast and the encyclopedia show: one sprite per lifeform, named after
+// it, in the atlas of its first letter, and one "Kohatora" + name picture per lifeform unlocked from
+// pieces in the Kohatora atlas. Icons are soft glowing silhouettes shaped by the lifeform's phylum and
+// tinted from its name, so that each keeps its own look.
+class LifeformIcons {
+public:
+    static constexpr int IconSize = 96;
+
+    // `atlasForLetter` gives the atlas of a first letter, or null for a letter without one. Sprites
+    // already painted are kept, so a second game scene costs nothing.
+    static void Paint(const GameDatabase& database,
+                      const std::function<const std::string*(std::string_view letter)>& atlasForLetter,
+                      const std::string& kohatoraAtlas);
+};
