@@ -12,6 +12,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/Vector3.h"
+#include "game/InGame/AI/CreatureHubLinks.h"
 #include "game/UI/Encyclopedia/DiscoveryEvent.h"
 
 class GameDatabase;
@@ -29,7 +30,7 @@ class LifeformConfig;
 // The discovery state of the game scene, on the hub's object: which lifeforms the player has found or
 // unlocked, the Kohatora pieces still to find, the toasts waiting to be shown and the lifeforms the
 // encyclopedia has yet to point out. The lists hold records of the hub's game database.
-class ExplorationManager : public engine::Component {
+class ExplorationManager : public engine::Component, public ILifeformDiscoverer {
 public:
     using LifeformConfig = Deeplume::NPC::LifeformConfig;
 
@@ -82,7 +83,7 @@ public:
     int realDiscoveryReward = 0;
 
     // --- discoveries ---
-    void DiscoverLifeformByName(const std::string& lifeformName);
+    void DiscoverLifeformByName(const std::string& lifeformName) override;
     void DiscoverLifeform(const LifeformConfig& lifeform, bool saveToCloud);
     bool IsLifeformDiscovered(std::string_view lifeformName) const;
     bool CheckIfDiscovered(const LifeformConfig& lifeform) const;

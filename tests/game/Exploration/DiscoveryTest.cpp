@@ -10,6 +10,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
+#include "game/InGame/AI/CreatureHubLinks.h"
 #include "game/InGame/Exploration/Discovery.h"
 #include "game/InGame/Exploration/DiscoveryBeacon.h"
 #include "game/InGame/GameManager.h"
@@ -57,7 +58,8 @@ TEST_F(DiscoveryTest, EachWayOfMeetingALifeformDiscoversItOnce) {
          [](DiscoveryTest& t) {
              t.Marker("Heru", {0.8f, 0.0f}, kSelf);
          }},
-        {"a creature's own rule", [](DiscoveryTest& t) { t.manager->DiscoverLifeformByName("Heru"); }},
+        {"a creature's own rule",
+         [](DiscoveryTest& t) { Deeplume::AI::CreatureHubLinks::DiscoverLifeformByName(*t.hub, "Heru"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
