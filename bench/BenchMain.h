@@ -16,7 +16,7 @@ void RegisterBenchTypes() {
     Tovek::RegisterTovekTypes();
     RegisterGameTypes();
     GameIdentity::ApplyToApplication();
-    engine::Resources::SetContentRoot(DEEPLUME_CONTENT_DIR);
+    engine::Resources::SetDefaultContentRoot(DEEPLUME_CONTENT_DIR);
     (engine::RegisterComponent<T>(), ...);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Shader.h"
@@ -11,9 +12,11 @@
 namespace engine {
 
 namespace {
+struct AnimationClipCache {
+    std::unordered_map<std::string, std::shared_ptr<AnimationClip>> byName;
+};
 std::unordered_map<std::string, std::shared_ptr<AnimationClip>>& Registry() {
-    static std::unordered_map<std::string, std::shared_ptr<AnimationClip>> r;
-    return r;
+    return EngineContext::Get<AnimationClipCache>().byName;
 }
 }  // namespace
 

@@ -3,15 +3,18 @@
 #include <unordered_map>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
 namespace engine {
 
 namespace {
+struct AnimatorControllerCache {
+    std::unordered_map<std::string, std::shared_ptr<AnimatorController>> byName;
+};
 std::unordered_map<std::string, std::shared_ptr<AnimatorController>>& Registry() {
-    static std::unordered_map<std::string, std::shared_ptr<AnimatorController>> r;
-    return r;
+    return EngineContext::Get<AnimatorControllerCache>().byName;
 }
 
 bool Str(const nlohmann::json& j, const char* key, std::string& out) {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/EngineContext.h"
+
 namespace engine {
 
 namespace {
@@ -9,27 +11,9 @@ namespace {
 struct State {
     uint64_t s[4];
 };
-State& Rng() {
-    static State st = [] {
-        State s{};
-        uint64_t x = 0x9E3779B97F4A7C15ull;
-        for (auto& v : s.s) {
-            x += 0x9E3779B97F4A7C15ull;
-            uint64_t z = x;
-            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-            z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-            v = z ^ (z >> 31);
-        }
-        return s;
-    }();
-    return st;
-}
-uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
-}  // namespace
-
-void Random::InitState(uint64_t seed) {
+void Seed(State& st, uint64_t seed) {
     uint64_t x = seed;
-    for (auto& v : Rng().s) {
+    for (auto& v : st.s) {
         x += 0x9E3779B97F4A7C15ull;
         uint64_t z = x;
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -37,6 +21,16 @@ void Random::InitState(uint64_t seed) {
         v = z ^ (z >> 31);
     }
 }
+// A fresh context starts from the same fixed seed, so an unseeded run is still repeatable.
+struct RandomState {
+    State st;
+    RandomState() { Seed(st, 0x9E3779B97F4A7C15ull); }
+};
+State& Rng() { return EngineContext::Get<RandomState>().st; }
+uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+}  // namespace
+
+void Random::InitState(uint64_t seed) { Seed(Rng(), seed); }
 
 uint64_t Random::NextBits() {
     auto& s = Rng().s;

@@ -3,19 +3,28 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/JsonText.h"
 
 namespace engine {
 
 namespace {
-std::filesystem::path& Root() {
-    // The executable hands in its content folder at start; a relative default serves tools run beside it.
-    static std::filesystem::path root = "content";
-    return root;
+// The executable hands in its content folder at start; a relative default serves tools run beside it.
+std::filesystem::path& DefaultRoot() {
+    static std::filesystem::path* root = new std::filesystem::path("content");
+    return *root;
 }
+struct ResourcesState {
+    std::filesystem::path root = DefaultRoot();
+};
+std::filesystem::path& Root() { return EngineContext::Get<ResourcesState>().root; }
 }  // namespace
 
 void Resources::SetContentRoot(std::filesystem::path root) { Root() = std::move(root); }
+void Resources::SetDefaultContentRoot(std::filesystem::path root) {
+    DefaultRoot() = root;
+    Root() = std::move(root);
+}
 const std::filesystem::path& Resources::ContentRoot() { return Root(); }
 
 std::filesystem::path Resources::Resolve(std::string_view relative) {

@@ -11,6 +11,8 @@ namespace engine {
 class Resources {
 public:
     static void SetContentRoot(std::filesystem::path root);
+    // The folder the content root starts at, and goes back to when the engine context is reset.
+    static void SetDefaultContentRoot(std::filesystem::path root);
     static const std::filesystem::path& ContentRoot();
     // Empty when the relative path is not allowed.
     static std::filesystem::path Resolve(std::string_view relative);

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "engine/core/Component.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/TypeRegistry.h"
@@ -271,9 +272,11 @@ bool SceneLoader::Build(World& world, const nlohmann::json& doc, const std::stri
 }
 
 namespace {
+struct TemplateCache {
+    std::unordered_map<std::string, std::unique_ptr<nlohmann::json>> parsed;
+};
 std::unordered_map<std::string, std::unique_ptr<nlohmann::json>>& Cache() {
-    static std::unordered_map<std::string, std::unique_ptr<nlohmann::json>> c;
-    return c;
+    return EngineContext::Get<TemplateCache>().parsed;
 }
 bool ValidTemplateName(std::string_view n) {
     if (n.empty() || n.size() > 128) return false;

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/core/Component.h"
+#include "engine/core/EngineContext.h"
 
 namespace engine {
 
@@ -12,10 +13,10 @@ struct Entry {
     bool hasOwner = false;
     StateSnapshot::Provider provider;
 };
-std::map<std::string, Entry>& Providers() {
-    static std::map<std::string, Entry> p;
-    return p;
-}
+struct Providers_ {
+    std::map<std::string, Entry> byName;
+};
+std::map<std::string, Entry>& Providers() { return EngineContext::Get<Providers_>().byName; }
 }  // namespace
 
 void StateSnapshot::Register(const std::string& name, Component* owner, Provider provider) {

@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsLayers.h"
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -96,20 +97,23 @@ bool PhysicsLayers::Parse(const nlohmann::json& doc, PhysicsLayers& out, std::st
     return true;
 }
 
-const PhysicsLayers& PhysicsLayers::Default() {
-    static const PhysicsLayers layers = [] {
-        PhysicsLayers p;
+namespace {
+// Read once per engine context from the content folder.
+struct DefaultLayers {
+    PhysicsLayers layers;
+    DefaultLayers() {
         nlohmann::json doc;
         std::string err;
         if (!Resources::ReadJson("physics/layers.json", doc, &err)) {
             Log::Error("Physics layers: " + err + "; every layer collides with every other");
-        } else if (!Parse(doc, p, err)) {
+        } else if (!PhysicsLayers::Parse(doc, layers, err)) {
             Log::Error("Physics layers: content/physics/layers.json refused: " + err);
-            p = PhysicsLayers();
+            layers = PhysicsLayers();
         }
-        return p;
-    }();
-    return layers;
-}
+    }
+};
+}  // namespace
+
+const PhysicsLayers& PhysicsLayers::Default() { return EngineContext::Get<DefaultLayers>().layers; }
 
 }  // namespace engine

@@ -20,8 +20,8 @@ public:
 
     PhysicsLayers();  // all layers unnamed but 0 "Default"; everything collides
 
-    // Parsed once from content/physics/layers.json; a missing or bad file is logged and the
-    // built-in defaults serve.
+    // Parsed from content/physics/layers.json once per engine context; a missing or bad file is logged
+    // and the built-in defaults serve.
     static const PhysicsLayers& Default();
     static bool Parse(const nlohmann::json& doc, PhysicsLayers& out, std::string& error);
 

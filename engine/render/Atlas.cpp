@@ -3,16 +3,22 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 
 namespace {
-std::unordered_map<std::string, std::unique_ptr<Atlas>>& Registry() {
-    static std::unordered_map<std::string, std::unique_ptr<Atlas>> r;
-    return r;
-}
+// The generation outlives the registry: it tells sprite users that every atlas went, by DestroyAll or
+// by a reset of the engine context.
 uint64_t gGeneration = 1;
+struct AtlasRegistry {
+    std::unordered_map<std::string, std::unique_ptr<Atlas>> byName;
+    ~AtlasRegistry() { ++gGeneration; }
+};
+std::unordered_map<std::string, std::unique_ptr<Atlas>>& Registry() {
+    return EngineContext::Get<AtlasRegistry>().byName;
+}
 constexpr int kMaxSide = 2048;
 constexpr int kPad = 1;  // a copied border around each sprite so that bilinear sampling never bleeds
 }  // namespace

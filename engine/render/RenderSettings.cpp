@@ -1,5 +1,7 @@
 #include "engine/render/RenderSettings.h"
 
+#include "engine/core/EngineContext.h"
+
 namespace engine {
 
 namespace {
@@ -9,10 +11,7 @@ struct Settings {
     LightGlobals lights;
     int rasterizerThreads = 0;
 };
-Settings& S() {
-    static Settings s;
-    return s;
-}
+Settings& S() { return EngineContext::Get<Settings>(); }
 }  // namespace
 
 Color RenderSettings::ambientLight() {

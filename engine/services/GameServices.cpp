@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
@@ -67,10 +68,7 @@ struct State {
     bool debugLog = false;
 };
 
-State& S() {
-    static State s;
-    return s;
-}
+State& S() { return EngineContext::Get<State>(); }
 
 std::string PathOf(const StoredFile& f) {
     return S().folder + "/" + f.name;

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/UIFontFace.h"
@@ -18,16 +19,16 @@
 namespace engine {
 
 namespace {
+std::atomic<uint64_t> g_revision{1};
 struct FontRegistry {
     std::recursive_mutex mutex;
     std::map<std::string, std::unique_ptr<UIFont>, std::less<>> byName;  // resource names and "sys:" families
     std::set<std::string, std::less<>> failed;
+    UIFont* defaultFont = nullptr;
+    // Text laid out with these fonts is laid out again once they are gone.
+    ~FontRegistry() { ++g_revision; }
 };
-FontRegistry& Fonts() {
-    static FontRegistry r;
-    return r;
-}
-std::atomic<uint64_t> g_revision{1};
+FontRegistry& Fonts() { return EngineContext::Get<FontRegistry>(); }
 
 std::string Lower(std::string_view s) {
     std::string out(s);
@@ -132,9 +133,9 @@ UIFont* UIFont::Load(std::string_view resourceName) {
 }
 
 UIFont* UIFont::Default() {
-    static UIFont* cached = nullptr;
-    if (cached) return cached;
     FontRegistry& r = Fonts();
+    UIFont*& cached = r.defaultFont;
+    if (cached) return cached;
     std::lock_guard<std::recursive_mutex> lock(r.mutex);
     if (UIFont* f = Load("Fonts/Font_Western")) return cached = f;
     // No content font: take whatever fontconfig calls sans-serif.

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <mutex>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -17,10 +18,7 @@ struct FaceRegistry {
     std::mutex mutex;
     std::unordered_map<std::string, std::unique_ptr<UIFontFace>> faces;
 };
-FaceRegistry& Faces() {
-    static FaceRegistry r;
-    return r;
-}
+FaceRegistry& Faces() { return EngineContext::Get<FaceRegistry>(); }
 bool EnsureTtf() {
     if (TTF_WasInit() > 0) return true;
     if (TTF_Init() != 0) {

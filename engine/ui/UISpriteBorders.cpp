@@ -4,6 +4,8 @@
 #include <mutex>
 #include <string>
 
+#include "engine/core/EngineContext.h"
+
 namespace engine {
 
 namespace {
@@ -11,10 +13,7 @@ struct Table {
     std::mutex mutex;
     std::map<std::string, UISpriteBorder, std::less<>> borders;  // "atlas/sprite"
 };
-Table& T() {
-    static Table t;
-    return t;
-}
+Table& T() { return EngineContext::Get<Table>(); }
 std::string Key(std::string_view atlas, std::string_view sprite) {
     std::string k(atlas);
     k.push_back('/');

@@ -15,7 +15,7 @@
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    engine::Resources::SetContentRoot(DEEPLUME_CONTENT_DIR);
+    engine::Resources::SetDefaultContentRoot(DEEPLUME_CONTENT_DIR);
     engine::RegisterEngineTypes();
 #if TEST_TYPES >= 1
     Tovek::RegisterTovekTypes();

@@ -8,6 +8,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/pool/Pools.h"
+#include "tests/support/Sandbox.h"
 #include "tovek/ExtensionMethods/PoolExtensions.h"
 
 using Tovek::Extensions::PoolExtensions;
@@ -15,24 +16,14 @@ using namespace engine;
 
 namespace {
 
-class PoolExtensionsTest : public ::testing::Test {
+class PoolExtensionsTest : public testsupport::Sandbox {
 protected:
     void SetUp() override {
-        root = std::filesystem::temp_directory_path() / ("deeplume-poolext-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(root / "templates");
-        old = Resources::ContentRoot();
-        Resources::SetContentRoot(root);
-        Templates::ClearCache();
-        std::ofstream(root / "templates/Weed.json") << R"({"objects":[{"name":"Weed","scale":[2,2,1]}]})";
-    }
-    void TearDown() override {
-        Resources::SetContentRoot(old);
-        Templates::ClearCache();
-        std::filesystem::remove_all(root);
+        UseOwnContent();
+        WriteContent("templates/Weed.json", R"({"objects":[{"name":"Weed","scale":[2,2,1]}]})");
     }
     Transform* At(float x, float y) { return PoolExtensions::TrySpawn(pool, "Weed", {x, y, 0}); }
 
-    std::filesystem::path root, old;
     World world;
     SpawnPool& pool = Pools::Get(world)["Wildlife"];
 };

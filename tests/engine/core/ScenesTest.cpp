@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneLoader.h"
+#include "tests/support/Sandbox.h"
 
 using namespace engine;
 using coretest::Journal;
@@ -15,30 +16,19 @@ using coretest::Recorder;
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
-class ScenesTest : public ::testing::Test {
+class ScenesTest : public testsupport::Sandbox {
 protected:
     void SetUp() override {
-        root = std::filesystem::temp_directory_path() / ("deeplume-scenes-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(root / "scenes");
-        std::filesystem::create_directories(root / "templates");
-        old = Resources::ContentRoot();
-        Resources::SetContentRoot(root);
-        Templates::ClearCache();
+        UseOwnContent();
         Journal::Clear();
         Write("scenes/A.json", R"({"objects":[{"id":1,"name":"a","components":[{"type":"Recorder","label":"x"}]}]})");
         Write("scenes/B.json", R"({"objects":[{"id":1,"name":"b","children":[{"template":"Fish","name":"f"}]}]})");
         Write("templates/Fish.json", R"({"objects":[{"name":"Fish","tag":"Prey","components":[{"type":"Recorder"}]}]})");
     }
-    void TearDown() override {
-        Resources::SetContentRoot(old);
-        Templates::ClearCache();
-        std::filesystem::remove_all(root);
-    }
-    void Write(const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; }
+    void Write(const std::string& rel, const std::string& text) { WriteContent(rel, text); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world.Step(kFrame);
     }
-    std::filesystem::path root, old;
     World world;
 };
 }  // namespace

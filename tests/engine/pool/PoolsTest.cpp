@@ -9,6 +9,7 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/pool/Pools.h"
+#include "tests/support/Sandbox.h"
 #include "tests/support/TestTypes.h"
 
 using namespace engine;
@@ -45,29 +46,19 @@ using pooltest::Pooled;
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
-class PoolsTest : public ::testing::Test {
+class PoolsTest : public testsupport::Sandbox {
 protected:
     void SetUp() override {
-        root = std::filesystem::temp_directory_path() / ("deeplume-pools-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(root / "templates");
-        old = Resources::ContentRoot();
-        Resources::SetContentRoot(root);
-        Templates::ClearCache();
-        std::ofstream(root / "templates/Spark.json")
-            << R"({"objects":[{"name":"Spark","scale":[2,2,1],"components":[{"type":"Pooled"}]}]})";
-        std::ofstream(root / "templates/Plain.json") << R"({"objects":[{"name":"Plain"}]})";
-    }
-    void TearDown() override {
-        Resources::SetContentRoot(old);
-        Templates::ClearCache();
-        std::filesystem::remove_all(root);
+        UseOwnContent();
+        WriteContent("templates/Spark.json",
+                     R"({"objects":[{"name":"Spark","scale":[2,2,1],"components":[{"type":"Pooled"}]}]})");
+        WriteContent("templates/Plain.json", R"({"objects":[{"name":"Plain"}]})");
     }
     void Seconds(float s) {
         for (int i = 0, n = static_cast<int>(s / kFrame + 0.5f); i < n; ++i) world.Step(kFrame);
     }
     static Pooled* P(const Ref<SceneObject>& o) { return o->GetComponent<Pooled>(); }
 
-    std::filesystem::path root, old;
     World world;
     SpawnPool& effects = Pools::Get(world)["Effects"];
 };
@@ -216,8 +207,7 @@ TEST_F(PoolsTest, PooledObjectsSurviveASceneChange) {
     Ref<SceneObject> live = effects.Spawn("Spark");
     effects.Despawn(a.Get());
     world.CreateObject("InScene");
-    std::filesystem::create_directories(root / "scenes");
-    std::ofstream(root / "scenes/Next.json") << R"({"objects":[{"name":"n"}]})";
+    WriteContent("scenes/Next.json", R"({"objects":[{"name":"n"}]})");
     world.scenes().LoadScene("Next");
     world.Step(kFrame);
     world.Step(kFrame);

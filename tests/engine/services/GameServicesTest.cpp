@@ -14,6 +14,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "engine/services/GameServices.h"
+#include "tests/support/Sandbox.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -42,20 +43,9 @@ SavedGameMetadata Named(const char* name) {
     return file;
 }
 
-class GameServicesTest : public ::testing::Test {
+class GameServicesTest : public testsupport::Sandbox {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/game-services-test-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        Application::SetPersistentDataPath(dir.string());
-        Restart();
-    }
-    void TearDown() override {
-        GameServices::Reset();
-        GameServices::SetDebugLogEnabled(false);
-        fs::remove_all(dir);
-    }
+    void SetUp() override { Restart(); }
     // As a new run of the application: nothing in memory, the data folder as it was left.
     void Restart() {
         GameServices::Reset();
@@ -88,7 +78,6 @@ protected:
     }
     fs::path folder() const { return dir / GameServices::kFolderName; }
 
-    fs::path dir;
     World world;
 };
 
@@ -398,9 +387,8 @@ TEST_F(GameServicesTest, ADamagedFileIsSetAsideAndTheOthersStillRead) {
 }
 
 TEST_F(GameServicesTest, ConfigurationFileEntriesAreCheckedOneByOne) {
-    fs::path content = dir / "content";
-    fs::create_directories(content / "services");
-    WriteFile(content / "services" / "game_services.json", R"({
+    UseOwnContent();
+    WriteContent("services/game_services.json", R"({
         "achievements": [
             {"name": "first", "id": "a.one"},
             {"id": "a.many", "totalSteps": 3},
@@ -410,9 +398,7 @@ TEST_F(GameServicesTest, ConfigurationFileEntriesAreCheckedOneByOne) {
         ],
         "leaderboards": [{"id": "lb.main"}, {"name": "nameless"}]
     })");
-    WriteFile(content / "services" / "broken.json", "{\"achievements\": [");
-    fs::path previousRoot = Resources::ContentRoot();
-    Resources::SetContentRoot(content);
+    WriteContent("services/broken.json", "{\"achievements\": [");
     GameServices::Reset();
     {
         LogCapture log;
@@ -432,7 +418,6 @@ TEST_F(GameServicesTest, ConfigurationFileEntriesAreCheckedOneByOne) {
     GameServices::Reset();
     EXPECT_FALSE(GameServices::LoadConfiguration("services/broken.json"));
     EXPECT_FALSE(GameServices::Achievement("a.one").has_value());
-    Resources::SetContentRoot(previousRoot);
 }
 
 TEST_F(GameServicesTest, DebugLoggingAndTheDesktopScreens) {

@@ -131,22 +131,12 @@ class OmbrelSceneTest : public ServicesFixture {
 protected:
     void SetUp() override {
         ServicesFixture::SetUp();
-        previousRoot = engine::Resources::ContentRoot();
-        fs::path content = dir / "content";
-        fs::create_directories(content / "scenes");
-        fs::create_directory_symlink(previousRoot / "database", content / "database");
-        fs::create_directory_symlink(previousRoot / "services", content / "services");
+        UseOwnContent({"database", "services"});
         const char* scene = R"({"objects": [{"id": 1, "name": "Manager", "tag": "GameManager",
                                              "components": [{"type": "GameManager"}]}]})";
         for (const char* name : {"Survival_Legacy", "Elsewhere"})
-            std::ofstream(content / "scenes" / (std::string(name) + ".json")) << scene;
-        engine::Resources::SetContentRoot(content);
+            WriteContent(std::string("scenes/") + name + ".json", scene);
     }
-    void TearDown() override {
-        ServicesFixture::TearDown();
-        engine::Resources::SetContentRoot(previousRoot);
-    }
-    fs::path previousRoot;
 };
 
 TEST_F(OmbrelSceneTest, KeepsTheHubOfASingleLoadOfTheGameScene) {

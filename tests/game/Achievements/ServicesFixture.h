@@ -10,28 +10,18 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/services/GameServices.h"
 #include "game/Services/AchievementsLeaderboards/AchievementsIds.h"
+#include "tests/support/Sandbox.h"
 
 // A world over an empty data folder, with the game services stand-in configured from the game's own
 // content, so that the achievement identifiers under test are the shipped ones.
-class ServicesFixture : public ::testing::Test {
+class ServicesFixture : public testsupport::Sandbox {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/achievements-test-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        engine::Application::SetPersistentDataPath(dir.string());
-        ASSERT_TRUE(engine::PlayerPrefs::Open(dir.string()));
-        engine::GameServices::Reset();
         ASSERT_TRUE(engine::GameServices::LoadConfiguration());
         ASSERT_TRUE(AchievementsIds::Load());
         world.emplace();
     }
-    void TearDown() override {
-        world.reset();
-        engine::GameServices::Reset();
-        engine::PlayerPrefs::Close();
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { world.reset(); }
     void Frame(int n = 1) {
         for (int i = 0; i < n; ++i) world->Step(1.0f / 60.0f);
     }
@@ -42,6 +32,5 @@ protected:
         ASSERT_EQ(status, engine::GameServicesStatus::Success);
     }
 
-    std::filesystem::path dir;
     std::optional<engine::World> world;
 };

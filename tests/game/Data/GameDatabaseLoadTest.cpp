@@ -7,34 +7,26 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "game/Services/Data/GameDatabase.h"
+#include "tests/support/Sandbox.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A content root of its own holding a copy of the real database, restored afterwards.
-class GameDatabaseFiles : public ::testing::Test {
+// A content folder of its own holding a copy of the real database.
+class GameDatabaseFiles : public testsupport::Sandbox {
 protected:
     void SetUp() override {
-        savedRoot = engine::Resources::ContentRoot();
-        root = fs::temp_directory_path() / (std::string("deeplume-db-") +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        UseOwnContent();
         Refill();
-        engine::Resources::SetContentRoot(root);
-    }
-    void TearDown() override {
-        engine::Resources::SetContentRoot(savedRoot);
-        fs::remove_all(root);
     }
     void Refill() {
-        fs::remove_all(root);
-        fs::create_directories(root / "database");
+        fs::remove_all(ContentDir() / "database");
+        fs::create_directories(ContentDir() / "database");
         for (std::string_view name : GameDatabase::ContentFiles)
-            fs::copy_file(savedRoot / "database" / name, root / "database" / name);
+            fs::copy_file(RealContent() / "database" / name, ContentDir() / "database" / name);
     }
-    void Write(const char* name, const std::string& text) { std::ofstream(root / "database" / name) << text; }
-
-    fs::path savedRoot, root;
+    void Write(const char* name, const std::string& text) { WriteContent(fs::path("database") / name, text); }
 };
 
 }  // namespace
@@ -62,7 +54,7 @@ TEST_F(GameDatabaseFiles, AMissingOrDamagedFileIsRefusedByName) {
         if (c.text)
             Write(c.file, c.text);
         else
-            fs::remove(root / "database" / c.file);
+            fs::remove(ContentDir() / "database" / c.file);
         engine::LogCapture log;
         GameDatabase db;
         EXPECT_FALSE(db.LoadFromContent()) << c.what;

@@ -35,6 +35,7 @@
 #include "game/UI/Windows/UserInterfaceController.h"
 #include "tovek/Events/EventGameReset.h"
 #include "tovek/Events/EventManager.h"
+#include "tests/support/Sandbox.h"
 #include "tests/support/TestTypes.h"
 
 namespace fs = std::filesystem;
@@ -85,28 +86,14 @@ using hubtest::RunListener;
 
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;
-int g_fixtureCount = 0;
 
-class GameManagerTest : public ::testing::Test {
+class GameManagerTest : public testsupport::Sandbox {
 protected:
     void SetUp() override {
         Journal().clear();
-        dir = fs::temp_directory_path() /
-              ("deeplume-hub-" + std::to_string(::getpid()) + "-" + std::to_string(++g_fixtureCount));
-        fs::create_directories(dir / "content/templates");
-        fs::create_directories(dir / "content/scenes");
-        fs::create_directories(dir / "data");
-        fs::create_directory_symlink(fs::path(DEEPLUME_CONTENT_DIR) / "database", dir / "content/database");
-        fs::create_directory_symlink(fs::path(DEEPLUME_CONTENT_DIR) / "services", dir / "content/services");
-        std::ofstream(dir / "content/templates/Crab.json") << R"({"objects":[{"name":"Crab"}]})";
-        std::ofstream(dir / "content/scenes/S0.json") << R"({"objects":[{"name":"TutorialChunk"}]})";
-        oldRoot = Resources::ContentRoot();
-        Resources::SetContentRoot(dir / "content");
-        Templates::ClearCache();
-        ASSERT_TRUE(PlayerPrefs::Open((dir / "data").string()));
-        oldDataPath = Application::persistentDataPath();
-        Application::SetPersistentDataPath((dir / "data").string());
-        GameServices::Reset();
+        UseOwnContent({"database", "services"});
+        WriteContent("templates/Crab.json", R"({"objects":[{"name":"Crab"}]})");
+        WriteContent("scenes/S0.json", R"({"objects":[{"name":"TutorialChunk"}]})");
         AchievementsIds::Load();
         // Sounds without a device: the audio system still takes the parts in turn and keeps the music
         // clock, which is what the tests observe.
@@ -114,20 +101,14 @@ protected:
         sounds.items.push_back({"Theme", "Music", 1.0f, true, {{"theme.wav", 10.0f}}});
         sounds.items.push_back(
             {"Gameover", "SFX", 1.0f, false, {{"g0.wav", 1.0f}, {"g1.wav", 1.0f}, {"g2.wav", 1.0f}}});
-        fs::create_directories(dir / "sounds");
+        fs::create_directories(SoundDir());
         std::string error;
-        ASSERT_TRUE(sounds.Save(dir / "sounds" / SoundManifest::kFileName, error)) << error;
+        ASSERT_TRUE(sounds.Save(SoundDir() / SoundManifest::kFileName, error)) << error;
         NewWorld();
     }
-    void TearDown() override {
-        world.reset();
-        GameServices::Reset();
-        Application::SetPersistentDataPath(oldDataPath);
-        PlayerPrefs::Close();
-        Resources::SetContentRoot(oldRoot);
-        Templates::ClearCache();
-        fs::remove_all(dir);
-    }
+    void TearDown() override { world.reset(); }
+    // Where the hub's test sounds are described; no device plays them.
+    fs::path SoundDir() const { return dir / "sounds"; }
 
     // The hub's object as the game scene has it: window controller and tutorial manager beside the hub.
     GameManager* MakeHub(bool mustPlayTutorial = false, bool withListener = false) {
@@ -148,7 +129,7 @@ protected:
     void NewWorld() {
         world.reset();
         world = std::make_unique<World>();
-        AudioSystem::Get().SetSoundFolder(dir / "sounds");
+        AudioSystem::Get().SetSoundFolder(SoundDir());
     }
     // The part of "Gameover" that the next play takes: 1 right after the hub played it once.
     static int NextGameoverPart() { return AudioSystem::Get().Play("Gameover").part; }
@@ -164,8 +145,6 @@ protected:
         return a && a->completed;
     }
 
-    fs::path dir, oldRoot;
-    std::string oldDataPath;
     std::unique_ptr<World> world;
     GameManager* hub = nullptr;
     UserInterfaceController* ui = nullptr;

@@ -13,21 +13,18 @@
 #include "engine/ui/UIFont.h"
 #include "engine/ui/UISystem.h"
 #include "game/Services/Localization/Localizer.h"
+#include "tests/support/Sandbox.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
 
 namespace {
-int g_fixtures = 0;
 
 // A content folder with English and French texts only, a two-row encyclopedia and the real fonts.
-class LocalizerTest : public ::testing::Test {
+class LocalizerTest : public testsupport::Sandbox {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("deeplume-localizer-" + std::to_string(::getpid()) + "-" + std::to_string(++g_fixtures));
-        fs::create_directories(dir / "content/Localization");
-        fs::create_directory_symlink(fs::path(DEEPLUME_CONTENT_DIR) / "Fonts", dir / "content/Fonts");
+        UseOwnContent({"Fonts"});
         Write("English.txt",
               "// test texts\nPlay = Play\nShare = Share it\nShare Mobile = Share it from your phone\n"
               "Tap Mobile = Tap anywhere\n");
@@ -35,19 +32,15 @@ protected:
         Write("Encyclopedia.csv",
               "key,English,French\nMapura,A glowing bulb fish.,Un poisson-ampoule lumineux.\n"
               "Heru,A silver fish.,\n");
-        oldRoot = Resources::ContentRoot();
-        Resources::SetContentRoot(dir / "content");
         oldLanguage = Application::systemLanguage();
         world = std::make_unique<World>();
     }
     void TearDown() override {
         world.reset();
         Application::SetSystemLanguage(oldLanguage);
-        Resources::SetContentRoot(oldRoot);
-        fs::remove_all(dir);
     }
     void Write(const std::string& name, const std::string& text) {
-        std::ofstream(dir / "content/Localization" / name) << text;
+        WriteContent(fs::path("Localization") / name, text);
     }
     Localizer* Make(const std::string& systemLanguage) {
         Application::SetSystemLanguage(systemLanguage);
@@ -58,7 +51,6 @@ protected:
         return font && font->replacement() ? font->replacement()->name() : std::string();
     }
 
-    fs::path dir, oldRoot;
     std::string oldLanguage;
     std::unique_ptr<World> world;
 };
@@ -156,8 +148,8 @@ TEST_F(LocalizerTest, ChangeLanguageToRefusesValuesOutsideTheTen) {
 
 TEST_F(LocalizerTest, TextsStayWhenNoFileCanBeRead) {
     Localizer* l = Make("fr");
-    fs::remove(dir / "content/Localization/English.txt");
-    fs::remove(dir / "content/Localization/French.txt");
+    fs::remove(ContentDir() / "Localization/English.txt");
+    fs::remove(ContentDir() / "Localization/French.txt");
     LogCapture log;
     l->SetLanguage("Spanish");
     EXPECT_EQ(l->ActiveLanguage(), AppLanguage::Spanish);

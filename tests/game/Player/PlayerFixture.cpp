@@ -16,56 +16,16 @@ void TestParasite::Reflect(TypeBuilder<TestParasite>& t) {
     t.Message("Detach", &TestParasite::Detach);
 }
 
-namespace {
-int g_count = 0;
-
-// Links every entry of `from` into `to` (a real folder), so that tests can add files beside them.
-void LinkEntries(const fs::path& from, const fs::path& to) {
-    fs::create_directories(to);
-    for (const auto& e : fs::directory_iterator(from)) {
-        if (e.is_directory())
-            LinkEntries(e.path(), to / e.path().filename());
-        else
-            fs::create_symlink(e.path(), to / e.path().filename());
-    }
-}
-}  // namespace
-
 void PlayerTest::SetUp() {
-    dir = fs::temp_directory_path() /
-          ("deeplume-player-" + std::to_string(::getpid()) + "-" + std::to_string(++g_count));
-    fs::path real(DEEPLUME_CONTENT_DIR);
-    fs::create_directories(dir / "content/scenes");
-    fs::create_directories(dir / "data");
-    for (const char* linked : {"database", "services", "animators", "physics"})
-        fs::create_directory_symlink(real / linked, dir / "content" / linked);
-    LinkEntries(real / "templates", dir / "content/templates");
-    oldRoot = Resources::ContentRoot();
-    Resources::SetContentRoot(dir / "content");
-    Templates::ClearCache();
-    ASSERT_TRUE(PlayerPrefs::Open((dir / "data").string()));
-    oldDataPath = Application::persistentDataPath();
-    Application::SetPersistentDataPath((dir / "data").string());
-    GameServices::Reset();
+    UseOwnContent({"database", "services", "animators", "physics"});
+    LinkContentFiles("templates");
     AchievementsIds::Load();
     world = std::make_unique<World>();
 }
 
-void PlayerTest::TearDown() {
-    world.reset();
-    GameServices::Reset();
-    Application::SetPersistentDataPath(oldDataPath);
-    PlayerPrefs::Close();
-    Resources::SetContentRoot(oldRoot);
-    Templates::ClearCache();
-    fs::remove_all(dir);
-}
+void PlayerTest::TearDown() { world.reset(); }
 
-void PlayerTest::WriteFile(const fs::path& relative, const std::string& text) {
-    fs::path p = dir / "content" / relative;
-    fs::create_directories(p.parent_path());
-    std::ofstream(p) << text;
-}
+void PlayerTest::WriteFile(const fs::path& relative, const std::string& text) { WriteContent(relative, text); }
 
 void PlayerTest::MakeScene(const char* database) {
     SceneObject* cam = world->CreateObject("Main Camera");

@@ -28,6 +28,7 @@
 #include "game/InGame/Player/JellyfishManager.h"
 #include "game/Services/Tutorial/TutorialManager.h"
 #include "game/UI/Windows/UserInterfaceController.h"
+#include "tests/support/Sandbox.h"
 
 namespace playertest {
 
@@ -76,7 +77,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 // A game scene in miniature: the hub with its tutorial manager, window controller and display, the main
 // camera, the egg and the player from their templates, and (when asked) the roster. Content is the
 // game's own, seen through a temporary root that adds a few test files.
-class PlayerTest : public ::testing::Test {
+class PlayerTest : public testsupport::Sandbox {
 public:
     void SetUp() override;
     void TearDown() override;
@@ -108,9 +109,6 @@ public:
                                   float radius, bool trigger, engine::Transform* parent = nullptr);
     void WriteFile(const std::filesystem::path& relative, const std::string& text);
 
-    std::filesystem::path dir;
-    std::filesystem::path oldRoot;
-    std::string oldDataPath;
     std::unique_ptr<engine::World> world;
     GameManager* hub = nullptr;
     TutorialManager* tutorial = nullptr;

@@ -142,8 +142,7 @@ TEST_F(RosterTest, AMissingModelOrRendererIsReportedAndThePlayerStillPlays) {
         list.push_back({{"name", j.name}, {"localizationKey", j.localizationKey}});
     WriteFile("roster/jellyfishes.json", nlohmann::json{{"jellyfishes", list}}.dump());
     for (const char* f : {"abilities.json", "lifeforms.json", "kohatora.json"})
-        std::filesystem::create_symlink(std::filesystem::path(DEEPLUME_CONTENT_DIR) / "database" / f,
-                                        dir / "content/roster" / f);
+        std::filesystem::create_symlink(RealContent() / "database" / f, ContentDir() / "roster" / f);
     WriteFile(
         "templates/Jellyfish/Hollow.json",
         R"({"objects":[{"name":"Hollow","components":[{"type":"Animator","controller":"Jellyfish"}]}]})");

@@ -23,6 +23,7 @@
 #include "game/Services/IntroFrames.h"
 #include "game/Services/SplashScreen.h"
 #include "game/Services/TextureSwapAnimation.h"
+#include "tests/support/Sandbox.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -31,7 +32,6 @@ using nlohmann::json;
 
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;
-int g_fixtures = 0;
 
 // The JSON kind a preference has in the file, which is its type for the store.
 std::string Kind(const json& j) {
@@ -42,20 +42,11 @@ std::string Kind(const json& j) {
     return j.is_null() ? "missing" : "other";
 }
 
-class StartupTest : public ::testing::Test {
+class StartupTest : public testsupport::Sandbox {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("deeplume-startup-" + std::to_string(::getpid()) + "-" + std::to_string(++g_fixtures));
-        fs::create_directories(dir / "content/scenes");
-        fs::create_directories(dir / "data");
-        fs::create_directory_symlink(fs::path(DEEPLUME_CONTENT_DIR) / "database", dir / "content/database");
-        std::ofstream(dir / "content/scenes/Survival_Legacy.json") << R"({"objects":[{"name":"GameScene"}]})";
-        oldRoot = Resources::ContentRoot();
-        Resources::SetContentRoot(dir / "content");
-        ASSERT_TRUE(PlayerPrefs::Open((dir / "data").string()));
-        oldDataPath = Application::persistentDataPath();
-        Application::SetPersistentDataPath((dir / "data").string());
+        UseOwnContent({"database"});
+        WriteContent("scenes/Survival_Legacy.json", R"({"objects":[{"name":"GameScene"}]})");
         oldWidth = Screen::width();
         oldHeight = Screen::height();
         oldMemory = Application::systemMemorySize();
@@ -66,10 +57,6 @@ protected:
         world.reset();
         Screen::SetSize(oldWidth, oldHeight);
         Application::SetSystemMemorySize(oldMemory);
-        Application::SetPersistentDataPath(oldDataPath);
-        PlayerPrefs::Close();
-        Resources::SetContentRoot(oldRoot);
-        fs::remove_all(dir);
     }
 
     InitApp* MakeInitApp(int version = 130) {
@@ -98,7 +85,7 @@ protected:
     }
     json PrefsFile() {
         PlayerPrefs::Save();
-        std::ifstream f(dir / "data" / PlayerPrefs::kFileName);
+        std::ifstream f(dir / PlayerPrefs::kFileName);
         return json::parse(f, nullptr, false);
     }
     void Frames(int n) {
@@ -110,8 +97,6 @@ protected:
         return s ? s->name : std::string();
     }
 
-    fs::path dir, oldRoot;
-    std::string oldDataPath;
     int oldWidth = 0, oldHeight = 0, oldMemory = 0;
     std::unique_ptr<World> world;
     SpriteRenderer* renderer = nullptr;
@@ -349,7 +334,7 @@ TEST_F(StartupTest, ServiceThatNeverGetsReadyIsGivenUpAfterTheTimeout) {
 }
 
 TEST_F(StartupTest, SplashGoesToInitAfterASecond) {
-    std::ofstream(dir / "content/scenes/Init.json") << R"({"objects":[{"name":"InitScene"}]})";
+    WriteContent("scenes/Init.json", R"({"objects":[{"name":"InitScene"}]})");
     world->CreateObject("Splash")->AddComponent<SplashScreen>();
     Seconds(0.95f);
     EXPECT_NE(ActiveScene(), "Init");

@@ -13,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/Services/Data/Wallet.h"
+#include "tests/support/Sandbox.h"
 #include "tests/support/TestTypes.h"
 
 namespace fs = std::filesystem;
@@ -36,13 +37,9 @@ namespace {
 
 using Change = std::pair<int, int>;
 
-class WalletTest : public ::testing::Test {
+class WalletTest : public testsupport::Sandbox {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/wallet-test-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        ASSERT_TRUE(PlayerPrefs::Open(dir.string()));
         Wallet::onStarsChange.Clear();
         Wallet::onPearlsChange.Clear();
         Wallet::onStarsChange.Add([this](int o, int n) { starEvents.emplace_back(o, n); });
@@ -51,11 +48,8 @@ protected:
     void TearDown() override {
         Wallet::onStarsChange.Clear();
         Wallet::onPearlsChange.Clear();
-        PlayerPrefs::Close();
-        fs::remove_all(dir);
     }
 
-    fs::path dir;
     std::vector<Change> starEvents;
     std::vector<Change> pearlEvents;
 };
