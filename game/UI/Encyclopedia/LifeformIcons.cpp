@@ -100,6 +100,27 @@ Color Tint(float seed) {
             cyan.b + (violet.b - cyan.b) * seed, 1.0f};
 }
 
+// A Kohatora picture: the silhouette carved into a glowing stone tablet.
+void PaintTablet(engine::Atlas& atlas, const std::string& spriteName, LifeformPhylum phylum, float seed) {
+    Color tint = Tint(seed);
+    constexpr float kHalf = LifeformIcons::IconSize / 2.0f;
+    atlas.AddSprite(spriteName, LifeformIcons::IconSize, LifeformIcons::IconSize, [&](float px, float py) {
+        float x = (px - kHalf) / kHalf, y = (kHalf - py) / kHalf;
+        // A rounded hexagon: the larger of the three slab distances.
+        float d =
+            std::max({std::abs(y) * 1.08f, std::abs(x * 0.866f + y * 0.5f), std::abs(x * 0.866f - y * 0.5f)});
+        float plate = 1.0f - Smooth(0.9f, 0.95f, d);
+        if (plate <= 0.0f) return Color{0, 0, 0, 0};
+        float rim = Smooth(0.8f, 0.9f, d) * plate;
+        float carving = Silhouette(phylum, x * 1.35f, y * 1.35f, seed);
+        Color stone{0.09f + 0.05f * tint.r, 0.07f + 0.04f * tint.g, 0.14f + 0.06f * tint.b, 1.0f};
+        auto mix = [](float a, float b, float t) { return a + (b - a) * t; };
+        float glow = std::max(rim * 0.8f, carving);
+        return Color{mix(stone.r, tint.r, glow), mix(stone.g, tint.g, glow), mix(stone.b, tint.b, glow),
+                     plate};
+    });
+}
+
 void PaintLifeform(engine::Atlas& atlas, const std::string& spriteName, LifeformPhylum phylum, float seed) {
     Color tint = Tint(seed);
     constexpr float kHalf = LifeformIcons::IconSize / 2.0f;
@@ -134,7 +155,7 @@ void LifeformIcons::Paint(const GameDatabase& database,
         if (l.LifeformRevelationMethod() == RevelationMethod::Unlockable && !kohatoraAtlas.empty()) {
             engine::Atlas& atlas = engine::Atlas::Create(kohatoraAtlas);
             if (!atlas.FindSpriteNamed("Kohatora" + name))
-                PaintLifeform(atlas, "Kohatora" + name, l.Phylum(), seed);
+                PaintTablet(atlas, "Kohatora" + name, l.Phylum(), seed);
         }
     }
 }
