@@ -1,19 +1,14 @@
 #include "ExplorationFixture.h"
 
-#include <unistd.h>
-
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/Application.h"
-#include "engine/core/Resources.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/input/GestureRecognizer.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/render/Atlas.h"
-#include "engine/services/GameServices.h"
 #include "engine/ui/UIRoot.h"
 #include "game/InGame/Exploration/Discovery.h"
 #include "game/InGame/GameManager.h"
@@ -33,33 +28,13 @@ using Deeplume::Services::GameSaving::SavedGame;
 
 namespace exploration {
 
-namespace {
-int g_count = 0;
-}
-
 void ExplorationTest::SetUp() {
-    dir = fs::temp_directory_path() /
-          ("deeplume-exploration-" + std::to_string(::getpid()) + "-" + std::to_string(++g_count));
-    fs::create_directories(dir);
-    oldRoot = Resources::ContentRoot();
-    Resources::SetContentRoot(DEEPLUME_CONTENT_DIR);
-    Templates::ClearCache();
-    ASSERT_TRUE(PlayerPrefs::Open(dir.string()));
-    oldDataPath = Application::persistentDataPath();
-    Application::SetPersistentDataPath(dir.string());
     Application::SetVersion("1.3.0");
-    GameServices::Reset();
     AchievementsIds::Load();
 }
 
 void ExplorationTest::TearDown() {
     world.reset();
-    GameServices::Reset();
-    Application::SetPersistentDataPath(oldDataPath);
-    PlayerPrefs::Close();
-    Resources::SetContentRoot(oldRoot);
-    Templates::ClearCache();
-    fs::remove_all(dir);
 }
 
 void ExplorationTest::MakeScene(const std::string& storedRecord) {

@@ -8,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "game/InGame/Exploration/ExplorationManager.h"
+#include "tests/support/Sandbox.h"
 
 class GameManager;
 class Jelly;
@@ -24,8 +25,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 // The game scene's discovery parts: the saved-game service (with an optional stored record), the hub
 // with its tutorial manager and exploration manager, the toast under a UI root, the egg and the
-// player from their templates. Content is the game's own; data lives in a fresh folder.
-class ExplorationTest : public ::testing::Test {
+// player from their templates, over the game's own content and a fresh data folder.
+class ExplorationTest : public testsupport::Sandbox {
 public:
     void SetUp() override;
     void TearDown() override;
@@ -47,9 +48,6 @@ public:
     std::string LocalTextOnDisk() const;
     bool ToastShown() const { return toastObject && toastObject->activeInHierarchy(); }
 
-    std::filesystem::path dir;
-    std::filesystem::path oldRoot;
-    std::string oldDataPath;
     std::unique_ptr<engine::World> world;
     Deeplume::Services::GameSaving::GameSaver* saver = nullptr;
     GameManager* hub = nullptr;
