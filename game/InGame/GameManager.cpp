@@ -28,6 +28,7 @@
 #include "game/InGame/Player/Jelly.h"
 #include "game/InGame/WorldGeneration/Chunks/ChunkLoader.h"
 #include "game/InGame/WorldGeneration/Chunks/Connectors/Teleconnector.h"
+#include "game/Services/Data/SharedGameDatabase.h"
 #include "game/Services/Data/Wallet.h"
 #include "game/Services/Localization/Localizer.h"
 #include "game/Services/Tutorial/TutorialManager.h"
@@ -103,6 +104,8 @@ bool GameManager::ApplicationIsQuittingOrPausing() {
     return applicationIsQuittingOrPausing || !world || world->isQuitting();
 }
 
+const ::GameDatabase& GameManager::GameDatabase() const { return SharedGameDatabase::Get(gameDatabaseFolder); }
+
 // --- life cycle ---
 
 void GameManager::Awake() {
@@ -112,7 +115,8 @@ void GameManager::Awake() {
 
     // 2. The services the hub owns. Without a sound database there is no jellyfish to play and no
     // lifeform to meet: the run stops (its loader has logged each fault by record and rule).
-    if (!gameDatabase.LoadFromContent(gameDatabaseFolder)) {
+    const ::GameDatabase& gameDatabase = GameDatabase();
+    if (!gameDatabase.IsLoaded()) {
         const auto& faults = gameDatabase.LoadErrors();
         std::string first = faults.empty() ? std::string("unknown fault") : faults.front();
         if (faults.size() > 1) first += engine::Format(" (and {0} more faults above)", faults.size() - 1);
@@ -230,10 +234,10 @@ void GameManager::ReportSurvivorAchievements() {
 void GameManager::GiveStars(int amount) {
     if (amount <= 0) return;
     // Past the cap a larger grant changes nothing, so cap it before doubling rather than overflow.
-    amount = std::min(amount, kMaxStars) * 2;
+    amount = std::min(amount, Wallet::MaxBalance) * 2;
     int balance = Wallet::Stars();
-    if (balance > kMaxStars - 1) return;
-    if (balance + amount > kMaxStars) amount = kMaxStars - balance;
+    if (balance >= Wallet::MaxBalance) return;
+    amount = Wallet::ClampBalance(static_cast<long long>(balance) + amount) - balance;
     Wallet::AddStars(amount);
     if (userInterfaceController) userInterfaceController->RefreshStarsLabels();
 }

@@ -42,7 +42,6 @@ public:
     using GameEvent = CallbackList;
 
     static constexpr int kStartGift = 5;
-    static constexpr int kMaxStars = 999;
     static constexpr int kSecondsPerMinute = 60;
 
     GameManager();
@@ -61,7 +60,8 @@ public:
     // --- neighbours ---
     engine::Ref<Ombrel> Ombrel_Instance;
     bool debugMode = false;
-    const ::GameDatabase& GameDatabase() const { return gameDatabase; }
+    // The shared database of the scene's folder (read by whoever asks first).
+    const ::GameDatabase& GameDatabase() const;
     const std::string& GameDatabaseFolder() const { return gameDatabaseFolder; }
     Deeplume::WorldGeneration::ChunkLoader* ChunkLoader() const { return chunkLoader_.get(); }
     Deeplume::Core::Wildlife* Wildlife() const { return wildlife_.get(); }
@@ -135,7 +135,6 @@ private:
     void RegisterState();
     void ReportSurvivorAchievements();
 
-    ::GameDatabase gameDatabase;
     engine::Input* input_ = nullptr;  // the world's input system, which outlives the hub
     std::unique_ptr<Deeplume::WorldGeneration::ChunkLoader> chunkLoader_;
     std::unique_ptr<Deeplume::Core::Wildlife> wildlife_;

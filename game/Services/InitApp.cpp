@@ -121,11 +121,16 @@ void InitApp::MoveLegacyStars() {
     long long old = stored.is_number_unsigned() && stored.get<uint64_t>() > INT64_MAX
                         ? INT64_MAX
                         : stored.get<long long>();
-    int stars = static_cast<int>(std::clamp<long long>(old, 0, Wallet::MaxBalance));
+    int stars = Wallet::ClampBalance(old);
     if (stars != old)
         engine::Log::Warningf("InitApp: the legacy star balance {0} is outside 0 to {1}; {2} kept.", old,
                               Wallet::MaxBalance, stars);
     PlayerPrefs::SetInt(SaveKey::Stars, stars);
+    // The old entry goes only once the balance is held under its new key.
+    if (!PlayerPrefs::HasKey(SaveKey::Stars) || PlayerPrefs::GetInt(SaveKey::Stars, -1) != stars) {
+        engine::Log::Error("InitApp: the star balance could not be stored; the legacy entry is kept.");
+        return;
+    }
     PlayerPrefs::DeleteKey(legacyStarsKey);
 }
 

@@ -1,7 +1,5 @@
 #include "game/InGame/Player/JellyfishManager.h"
 
-#include "game/InGame/GameManager.h"
-
 #include <algorithm>
 
 #include "engine/anim/Animator.h"
@@ -12,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "game/Constants/SaveKey.h"
 #include "game/InGame/Player/Jelly.h"
+#include "game/Services/Data/SharedGameDatabase.h"
 #include "game/Services/GameSaving/GameSaver.h"
 
 using Deeplume::Services::GameSaving::GameSaver;
@@ -68,18 +67,9 @@ void JellyfishManager::Awake() {
             playerScript = player->GetComponent<Jelly>();
     if (playerScript) playerTransform = &playerScript->gameObject();
     gameSaver = GameSaver::Instance();
-    // A database that cannot be read is reported by its loader; the roster is then empty and the player
-    // keeps the characteristics it was created with.
-    // The hub (earlier on the same object) has read the same database already: share it rather than
-    // read it again. Without a hub, or with another database, the roster reads its own.
-    const std::string folder = gameDatabase.name.empty() ? std::string(GameDatabase::ContentFolder) : gameDatabase.name;
-    GameManager* hub = GameManager::Instance();
-    if (hub && hub->GameDatabaseFolder() == folder && !hub->GameDatabase().jellyfishes.empty()) {
-        database_ = &hub->GameDatabase();
-    } else {
-        ownDatabase_.LoadFromContent(folder);
-        database_ = &ownDatabase_;
-    }
+    // The copy the hub reads too. A database that cannot be read is reported by its loader; the roster
+    // is then empty and the player keeps the characteristics it was created with.
+    database_ = &SharedGameDatabase::Get(gameDatabase.name);
     totalJellyfishes = static_cast<int>(database_->jellyfishes.size());
     RefreshDisplayableJellyfishes();
 

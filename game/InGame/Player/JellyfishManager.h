@@ -78,6 +78,6 @@ private:
     void GiveModelToPlayer(engine::SceneObject& model, const char* missingRendererError);
 
     // The hub's database when the hub has one; a copy of our own only without a hub.
-    const GameDatabase* database_ = &ownDatabase_;
-    GameDatabase ownDatabase_;
+    const GameDatabase* database_ = &empty_;  // the shared copy once awake
+    static inline const GameDatabase empty_{};
 };

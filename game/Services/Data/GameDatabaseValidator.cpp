@@ -8,6 +8,7 @@
 #include "engine/core/Format.h"
 #include "game/Constants/SaveKey.h"
 #include "game/Services/Data/GameDatabase.h"
+#include "game/Services/Data/Wallet.h"
 
 using Deeplume::IsKnownEnumValue;
 using Deeplume::Kohatora::KohatoraUnlockType;
@@ -16,8 +17,8 @@ using Deeplume::WorldGeneration::Biome;
 
 namespace {
 
-// The wallet holds at most 999 stars: a dearer price could never be paid.
-constexpr int MaxPrice = 999;
+// The wallet holds at most this many stars: a dearer price could never be paid.
+constexpr int MaxPrice = Wallet::MaxBalance;
 
 std::string Label(const char* kind, size_t index, const std::string& name) {
     if (name.empty()) return std::string(kind) + " " + std::to_string(index) + " (unnamed)";

@@ -41,7 +41,7 @@ int Read(Currency& currency) {
         float f = PlayerPrefs::GetFloat(currency.key, std::numeric_limits<float>::quiet_NaN());
         stored = std::isfinite(f) ? std::llround(std::clamp(f, -1.0e9f, 1.0e9f)) : LLONG_MIN;
     }
-    long long balance = std::clamp<long long>(stored, 0, Wallet::MaxBalance);
+    long long balance = Wallet::ClampBalance(stored);
     if (balance != stored && currency.reported != stored) {
         currency.reported = stored;
         engine::Log::Warningf(

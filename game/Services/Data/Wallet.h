@@ -10,6 +10,10 @@
 class Wallet {
 public:
     static constexpr int MaxBalance = 999;
+    // The nearest balance a wallet can hold: 0 to MaxBalance.
+    static constexpr int ClampBalance(long long value) {
+        return static_cast<int>(value < 0 ? 0 : value > MaxBalance ? MaxBalance : value);
+    }
 
     // Callbacks taking (old balance, new balance); see engine::CallbackList for the rules of a raise.
     using BalanceEvent = engine::CallbackList<int, int>;

@@ -13,6 +13,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/Constants/SaveKey.h"
 #include "game/Services/Data/GameDatabase.h"
+#include "game/Services/Data/SharedGameDatabase.h"
 #include "game/Services/GameSaving/CloudSaver.h"
 #include "game/Services/GameSaving/LegacySavedGameRecovery.h"
 #include "tovek/Debugging/LoggerTovek.h"
@@ -436,18 +437,13 @@ void GameSaver::DeleteSavedGame(bool deleteLocalData, bool deleteCloudData) {
 }
 
 const GameDatabase* GameSaver::Database() {
-    if (!databaseTried_) {
-        databaseTried_ = true;
-        if (!gameDatabase.empty()) {
-            auto db = std::make_unique<GameDatabase>();
-            if (db->LoadFromContent(gameDatabase.name)) {
-                database_ = std::move(db);
-            } else {
-                Log::Errorf("GameSaver: the game database \"{0}\" could not be loaded.", gameDatabase.name);
-            }
-        }
-    }
-    return database_.get();
+    if (gameDatabase.empty()) return nullptr;
+    // The copy the hub and the roster share.
+    const GameDatabase& db = SharedGameDatabase::Get(gameDatabase.name);
+    if (!db.IsLoaded() && !databaseTried_)
+        Log::Errorf("GameSaver: the game database \"{0}\" could not be loaded.", gameDatabase.name);
+    databaseTried_ = true;
+    return db.IsLoaded() ? &db : nullptr;
 }
 
 }  // namespace Deeplume::Services::GameSaving

@@ -129,7 +129,6 @@ private:
     std::optional<std::string> textToKeepAside_;
     std::string asideStem_;
     std::string keptAsidePath_;
-    std::unique_ptr<GameDatabase> database_;
     bool databaseTried_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "game/Services/Data/GameDatabase.h"
+#include "game/Services/Data/SharedGameDatabase.h"
 #include "game/Services/GameSaving/SavedGame.h"
 #include "game/Services/GameSaving/SavedKohatoraConflictResolution.h"
 
@@ -17,8 +18,8 @@ void SavedKohatoraConflictResolutionTester::Reflect(
 }
 
 void SavedKohatoraConflictResolutionTester::TestConflictResolution() {
-    GameDatabase database;
-    if (!database.LoadFromContent(gameDatabase.name)) return;
+    const GameDatabase& database = SharedGameDatabase::Get(gameDatabase.name);
+    if (!database.IsLoaded()) return;
     SavedGameReadResult first = SavedGame::FromJson(firstSavedGame);
     SavedGameReadResult second = SavedGame::FromJson(secondSavedGame);
     for (const SavedGameReadResult* r : {&first, &second})

@@ -6,6 +6,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
+#include "game/Services/Data/SharedGameDatabase.h"
 #include "game/Services/GameSaving/GameSaver.h"
 
 using namespace engine;
@@ -183,4 +184,18 @@ TEST_F(RosterTest, UnlockingRecordsOnceAndAnnouncesOnce) {
     EXPECT_TRUE(roster->IsJellyfishAvailable("Kirimiru"));
     EXPECT_FALSE(roster->UnlockJellyfish(kirimiru, true)) << "the saved game already lists it";
     EXPECT_EQ(announced, std::vector<std::string>{"Kirimiru"});
+}
+
+// The hub and the roster read the database once between them and hold the one shared copy (which the
+// saved-game service asks for too), across scenes as well.
+TEST_F(RosterTest, HubAndRosterShareOneDatabaseReadOnce) {
+    LogCapture log;
+    MakeScene("database");
+    NewScene();
+    MakeScene("database");
+    EXPECT_EQ(&hub->GameDatabase(), &roster->Database());
+    EXPECT_EQ(&roster->Database(), &SharedGameDatabase::Get());
+    int reads = 0;
+    for (const auto& [level, line] : log.Lines()) reads += line.find("GameDatabase: Loaded") != std::string::npos;
+    EXPECT_EQ(reads, 1);
 }
