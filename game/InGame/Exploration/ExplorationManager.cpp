@@ -22,7 +22,6 @@
 #include "game/UI/Encyclopedia/DiscoveryNotification.h"
 #include "game/UI/Encyclopedia/LifeformIcons.h"
 
-
 using Deeplume::NPC::LifeformConfig;
 using Deeplume::Services::GameSaving::GameSaver;
 using Deeplume::Services::GameSaving::SavedGame;
@@ -399,6 +398,14 @@ void ExplorationManager::DiscoverKohatora(const std::string& lifeformName) {
 }
 
 void ExplorationManager::KohatoraUnlock(const std::string& lifeformName, bool) {
+    // Only the lifeforms made of pieces are unlocked so: any other name would enter the encyclopedia
+    // without ever being found.
+    const auto& unlockable = discoverableLegacyKohatoraTypesAsLifeformNames;
+    if (std::find(unlockable.begin(), unlockable.end(), lifeformName) == unlockable.end()) {
+        engine::Log::Warning("ExplorationManager: " + lifeformName +
+                             " is not unlocked from Kohatora pieces.");
+        return;
+    }
     if (gameSaver) {
         if (auto pieces = DiscoveredV2PiecesByLifeform.find(lifeformName);
             pieces != DiscoveredV2PiecesByLifeform.end())

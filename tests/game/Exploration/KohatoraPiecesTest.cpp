@@ -104,6 +104,8 @@ TEST_F(KohatoraPiecesTest, UnlockingUsesTheFoundPiecesAndMakesTheMissingOnes) {
 
     manager->KohatoraUnlock("Honumara", true);
     EXPECT_EQ(Saved().Kohatoras.size(), 3u) << "a second unlock adds nothing";
+    manager->KohatoraUnlock("Heru", true);
+    EXPECT_FALSE(Saved().IsLifeformDiscovered("Heru")) << "only lifeforms made of pieces are unlocked";
     EXPECT_EQ(std::count_if(manager->UnlockedLifeforms.begin(), manager->UnlockedLifeforms.end(),
                             [](const auto* l) { return l->LifeformName() == "Honumara"; }),
               1);
