@@ -121,6 +121,8 @@ bool GameApp::SetUpRendering() {
     auto& render = world_->System<engine::RenderSystem>();
     if (opt_.headless) {
         platform_->target = render.CreateOffscreenTarget(kDefaultWidth, kDefaultHeight);
+        // Nobody watches: a frame is drawn only for a capture (the last frame, the death picture).
+        render.drawEveryFrame = false;
     } else {
         engine::RenderTarget::WindowOptions w;
         // The phone's portrait size, shrunk to fit the desktop when it is smaller; the game scales to

@@ -1,7 +1,8 @@
-// Cost of one frame of the game scene as the headless executable runs it: the hub, the hatched jellyfish
-// swimming stroke after stroke through the open-water test area, the follow camera, the lighting core and
-// the backdrop, drawn into the 720 x 1280 offscreen target. A second measure leaves the drawing out, so
-// that the game's own share of the frame shows.
+// Cost of one frame of the game scene: the hub, the hatched jellyfish swimming stroke after stroke
+// through the open-water test area, the follow camera, the lighting core and the backdrop, drawn into the
+// 720 x 1280 offscreen target. A second measure leaves the drawing out, so that the game's own share of
+// the frame shows. A third plays a minute as the headless executable does (a target that is drawn only
+// for a capture, one at the end) and reports how many seconds of play pass per second of wall time.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
 #include "game/InGame/GameManager.h"
 #include "game/InGame/Player/Jelly.h"
@@ -39,7 +41,9 @@ struct GameScene {
     Jelly* jelly = nullptr;
     int frame = 0;
 
-    explicit GameScene(bool draw) {
+    enum class Drawing { EveryFrame, OnDemand, None };
+
+    explicit GameScene(Drawing drawing) {
         data =
             std::filesystem::temp_directory_path() / ("deeplume-bench-frame-" + std::to_string(::getpid()));
         std::filesystem::create_directories(data);
@@ -48,9 +52,10 @@ struct GameScene {
         Application::SetHeadless(true);
         Random::InitState(7);
         Screen::SetSize(kWidth, kHeight);
-        if (draw) {
+        if (drawing != Drawing::None) {
             rs.CreateOffscreenTarget(kWidth, kHeight);
             rs.autoPresent = false;
+            rs.drawEveryFrame = drawing == Drawing::EveryFrame;
         }
         world.System<Input>().SetScreenSize(kWidth, kHeight);
         world.scenes().LoadScene("Survival_Legacy");
@@ -94,7 +99,7 @@ void Report(benchmark::State& state, long long allocations) {
 }  // namespace
 
 static void BM_GameFrame(benchmark::State& state) {
-    GameScene scene(true);
+    GameScene scene(GameScene::Drawing::EveryFrame);
     if (!scene.jelly) state.SkipWithError("the game scene has no player");
     long long start = g_allocations.load();
     for (auto _ : state) scene.Step();
@@ -106,7 +111,7 @@ static void BM_GameFrame(benchmark::State& state) {
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond);
 
 static void BM_GameFrameWithoutDrawing(benchmark::State& state) {
-    GameScene scene(false);
+    GameScene scene(GameScene::Drawing::None);
     if (!scene.jelly) state.SkipWithError("the game scene has no player");
     long long start = g_allocations.load();
     for (auto _ : state) scene.Step();
@@ -114,5 +119,22 @@ static void BM_GameFrameWithoutDrawing(benchmark::State& state) {
     if (scene.jelly && scene.jelly->isDead) state.SkipWithError("the jellyfish died during the measure");
 }
 BENCHMARK(BM_GameFrameWithoutDrawing)->Unit(benchmark::kMicrosecond);
+
+static void BM_HeadlessMinute(benchmark::State& state) {
+    constexpr int kFramesPerMinute = 3600;
+    GameScene scene(GameScene::Drawing::OnDemand);
+    if (!scene.jelly) state.SkipWithError("the game scene has no player");
+    Image last;
+    for (auto _ : state) {
+        for (int i = 0; i < kFramesPerMinute; ++i) scene.Step();
+        scene.rs.Capture(last);  // --capture of the last frame
+    }
+    if (scene.jelly && scene.jelly->isDead) state.SkipWithError("the jellyfish died during the measure");
+    // Seconds of play per second of wall time.
+    state.counters["game/wall"] =
+        benchmark::Counter(kFramesPerMinute * kFrame * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_HeadlessMinute)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCH_MAIN()

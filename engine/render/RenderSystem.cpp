@@ -120,6 +120,8 @@ void RenderSystem::Render() {
         screenH_ = h;
         Screen::SetSize(w, h);
     }
+    if (!DrawsThisFrame()) return;
+    frameRequested_ = false;
     DrawFrame(g, false, true);
     if (autoPresent) target_->Present();
 }

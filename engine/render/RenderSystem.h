@@ -49,6 +49,13 @@ public:
     Graphics* graphics() const { return target_ ? &target_->graphics() : nullptr; }
     // Present after each frame's drawing (on by default).
     bool autoPresent = true;
+    // Draw every frame (the default, for a window someone watches). Off, a frame is drawn only when
+    // something needs the picture: Capture() draws the current state itself, and RequestFrame() has
+    // the next frame drawn. Drawing changes nothing in the game, so a headless run turns it off.
+    bool drawEveryFrame = true;
+    void RequestFrame() { frameRequested_ = true; }
+    // Whether this frame's Render() draws.
+    bool DrawsThisFrame() const { return target_ && (drawEveryFrame || frameRequested_); }
     // Shape outlines get a one-pixel soft edge. It costs little on a window's GPU renderer and about a
     // third of the software rasteriser's time in a busy frame.
     bool edgeSmoothing = true;
@@ -107,6 +114,7 @@ private:
     int nextOverlayId_ = 1;
     uint32_t enableCounter_ = 0;
     float overlayScale_ = 1.0f;
+    bool frameRequested_ = false;
     int drawnRenderers_ = 0;
     int triangles_ = 0;
     int drawCalls_ = 0;

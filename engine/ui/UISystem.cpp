@@ -150,11 +150,12 @@ void UISystem::Connect() {
 }
 
 void UISystem::Render() {
-    // Drawing through the overlay pass lays out already; without a render target lay out anyway, so
-    // that sizes, anchors and texts stay current for the game.
+    // Drawing through the overlay pass lays out already; in a frame that is not drawn lay out anyway,
+    // so that sizes, anchors and texts stay current for the game.
     World* w = World::Current();
     if (w && w->time.frameCount == drawnFrame_) return;
-    if (auto* rs = w ? w->FindSystem<RenderSystem>() : nullptr; rs && rs->target() && overlayPass_) return;
+    auto* rs = w ? w->FindSystem<RenderSystem>() : nullptr;
+    if (rs && rs->DrawsThisFrame() && overlayPass_) return;
     Layout();
 }
 

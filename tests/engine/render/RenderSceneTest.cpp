@@ -228,6 +228,25 @@ TEST(RenderScene, ShapesKeepTheirSizeAndSoftEdges) {
     EXPECT_EQ(PixelAt(img, 50, Fx::Py(-2.0f))[0], 255);
 }
 
+// Off, a frame is drawn only when asked for; a capture always shows the current state.
+TEST(RenderScene, OnDemandDrawingDrawsOnlyWhenAsked) {
+    Fx s;
+    auto* sq = Square(s, "Sq", {0, 0, 0}, 2, Color::white());
+    s.rs.drawEveryFrame = false;
+    auto at = [&](const Image& img, float x) { return PixelAt(img, Fx::Px(x), 50)[0]; };
+    EXPECT_EQ(at(s.Frame(), 0.0f), 0) << "nothing asked for the picture";
+    s.rs.RequestFrame();
+    EXPECT_EQ(at(s.Frame(), 0.0f), 255) << "a requested frame is drawn";
+    sq->transform().SetPosition({3, 0, 0});
+    Image img = s.Frame();
+    EXPECT_EQ(at(img, 0.0f), 255) << "the next one is not: the target still holds the old picture";
+    EXPECT_EQ(at(img, 3.0f), 0);
+    Image captured;
+    ASSERT_TRUE(s.rs.Capture(captured));
+    EXPECT_EQ(at(captured, 3.0f), 255) << "a capture draws the state as it is now";
+    EXPECT_EQ(at(captured, 0.0f), 0);
+}
+
 TEST(RenderScene, CameraRendersIntoItsTexture) {
     Fx s;
     Square(s, "A", {0, 0, 0}, 4, Color::green());

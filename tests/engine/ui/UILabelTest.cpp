@@ -9,6 +9,7 @@
 #include "UITestScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/UIFont.h"
 #include "engine/ui/UIFontFace.h"
 #include "engine/ui/UILabel.h"
@@ -216,6 +217,23 @@ TEST(UILabelTest, AnUnchangedLabelIsNotRenderedAgain) {
     l->transform().SetLocalPosition({40, 40, 0});
     s.Frame();
     EXPECT_EQ(img->version, v + 1) << "moving is free";
+}
+
+// A headless run draws only the frames it captures; the UI still lays out in the others, so that text
+// sizes and anchors stay current for the game.
+TEST(UILabelTest, AFrameThatIsNotDrawnStillLaysTheTextOut) {
+    UIScene s;
+    RenderSystem& rs = s.world.System<RenderSystem>();
+    rs.CreateOffscreenTarget(720, 1280);
+    rs.drawEveryFrame = false;
+    UILabel* l = MakeLabel(s, "Stars 007", 300, 60, UILabelOverflow::ShrinkContent);
+    s.Frame();
+    ASSERT_NE(l->image(), nullptr);
+    uint64_t v = l->image()->version;
+    l->SetText("Stars 008");
+    s.Frame();
+    EXPECT_EQ(l->image()->version, v + 1) << "the new text is laid out without a drawn frame";
+    EXPECT_EQ(s.ui.drawCalls(), 0) << "and nothing was drawn";
 }
 
 TEST(UIFontTest, DescriptorsNameFontsButNeverPaths) {
