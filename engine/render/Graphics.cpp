@@ -99,6 +99,20 @@ void Graphics::Clear(Color color) {
     ApplyClip();
 }
 
+bool Graphics::ClearTo(const Texture& image) {
+    if (image.width() != width() || image.height() != height()) return false;
+    if (!renderer_) {
+        soft_->ClearTo(SoftTarget(), image.soft());
+        return true;
+    }
+    if (!image.sdl()) return false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetTextureBlendMode(image.sdl(), SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, image.sdl(), nullptr, nullptr);
+    ApplyClip();
+    return true;
+}
+
 void Graphics::SetBlendMode(BlendMode mode) {
     if (mode == blend_) return;
     blend_ = mode;

@@ -89,6 +89,9 @@ public:
     int height() const;
 
     void Clear(Color color);
+    // Fills the whole target with a picture of its size, as fast as a clear (the clip is ignored).
+    // Returns false, drawing nothing, when the sizes differ.
+    bool ClearTo(const Texture& image);
 
     void SetBlendMode(BlendMode mode);
     BlendMode blendMode() const { return blend_; }

@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DitheredGradient.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
@@ -34,7 +35,7 @@ SceneLighting ReadLighting() {
 }
 }  // namespace
 
-RenderSystem::RenderSystem() {
+RenderSystem::RenderSystem() : gradient_(std::make_unique<DitheredGradient>()) {
     renderers_.reserve(1024);
     sorted_.reserve(1024);
     batch_.vertices.reserve(1 << 16);
@@ -147,10 +148,14 @@ void RenderSystem::ClearCamera(Camera& cam, Graphics& g, const IntRect& px, bool
                    {float(px.x + px.w), float(px.y + px.h), bottom},
                    {float(px.x), float(px.y + px.h), bottom}};
     static const int quad[6] = {0, 1, 2, 0, 2, 3};
-    if (top == bottom && px.x == 0 && px.y == 0 && px.w == g.width() && px.h == g.height())
+    bool whole = px.x == 0 && px.y == 0 && px.w == g.width() && px.h == g.height();
+    const Texture* gradient = top == bottom ? nullptr : gradient_->Get(g, px.w, px.h, top, bottom);
+    if (top == bottom && whole)
         g.Clear(top);
-    else
+    else if (!gradient)
         g.DrawTriangles(v, 4, quad, 6);
+    else if (!whole || !g.ClearTo(*gradient))  // the usual case: one copy of the dithered picture
+        g.DrawTexture(*gradient, Rect(float(px.x), float(px.y), float(px.w), float(px.h)));
     g.SetBlendMode(BlendMode::Alpha);
 }
 

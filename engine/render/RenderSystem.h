@@ -12,6 +12,7 @@
 namespace engine {
 
 class Camera;
+class DitheredGradient;
 class Renderer;
 struct Image;
 
@@ -111,6 +112,7 @@ private:
     std::vector<SortItem> sorted_;
     std::vector<Overlay> overlays_;
     RenderBatch batch_;
+    std::unique_ptr<DitheredGradient> gradient_;  // the cameras' background
     int nextOverlayId_ = 1;
     uint32_t enableCounter_ = 0;
     float overlayScale_ = 1.0f;

@@ -490,16 +490,24 @@ void SoftRasterizer::Flush() {
         int bandHeight;
         bool clear;
         uint32_t color;
-    } ctx{this, dst, bandHeight, clearPending_, clearColor_};
+        SoftSurface image;
+    } ctx{this, dst, bandHeight, clearPending_, clearColor_, clearImage_};
     clearPending_ = false;
+    clearImage_ = {};
     auto job = [](void* p, int band) {
         auto& c = *static_cast<Context*>(p);
         SoftRasterizer& r = *c.self;
         int y0 = band * c.bandHeight, y1 = std::min(c.dst.height, y0 + c.bandHeight);
-        if (c.clear)
+        if (c.clear && c.image.pixels) {
+            for (int y = y0; y < y1; ++y) {
+                const uint32_t* from = c.image.pixels + static_cast<size_t>(y) * c.image.pitch;
+                std::copy(from, from + c.dst.width, c.dst.pixels + static_cast<size_t>(y) * c.dst.pitch);
+            }
+        } else if (c.clear) {
             for (int y = y0; y < y1; ++y)
                 std::fill(c.dst.pixels + static_cast<size_t>(y) * c.dst.pitch,
                           c.dst.pixels + static_cast<size_t>(y) * c.dst.pitch + c.dst.width, c.color);
+        }
         for (uint32_t ti : r.bandLists_[band]) {
             const Tri& t = r.tris_[ti];
             const Command& cmd = r.commands_[t.cmd];
@@ -534,6 +542,13 @@ void SoftRasterizer::Clear(const SoftSurface& dst, uint32_t argb) {
     vertices_.clear();
     clearPending_ = true;
     clearColor_ = argb;
+    clearImage_ = {};
+}
+
+void SoftRasterizer::ClearTo(const SoftSurface& dst, const SoftSurface& image) {
+    if (!image.pixels || image.width != dst.width || image.height != dst.height) return;
+    Clear(dst, 0);
+    clearImage_ = image;
 }
 
 }  // namespace engine

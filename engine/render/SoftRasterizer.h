@@ -30,6 +30,8 @@ public:
     void Flush();
     // Fills the whole target (queued like a draw: it drops the draws queued before it).
     void Clear(const SoftSurface& target, uint32_t argb);
+    // The same with the pixels of `image`, of the target's size (which must stay unchanged until Flush).
+    void ClearTo(const SoftSurface& target, const SoftSurface& image);
     int threads() const;
 
 private:
@@ -56,6 +58,7 @@ private:
     std::unique_ptr<Pool> pool_;
     bool clearPending_ = false;
     uint32_t clearColor_ = 0;
+    SoftSurface clearImage_;  // when it has pixels, the clear copies it instead of filling
 };
 
 }  // namespace engine

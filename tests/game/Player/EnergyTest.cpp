@@ -1,5 +1,6 @@
 #include "PlayerFixture.h"
 #include "engine/core/Time.h"
+#include "game/InGame/Player/JellyfishBody.h"
 #include "game/Services/Data/Jellyfish.h"
 
 using namespace engine;
@@ -204,4 +205,44 @@ TEST_F(EnergyTest, PoisonRestartsWithEachContactExpiresAndSparesTheImmune) {
     jelly->Poison(true, 5.0f, {});
     EXPECT_FALSE(jelly->poisoned);
     EXPECT_FLOAT_EQ(jelly->curEnergy, 60.0f);
+}
+
+// The jellyfish itself shows the light it has left: its parts dim and cool as the light drains and come
+// back when it is restored.
+TEST_F(EnergyTest, TheModelDimsWithTheLightLeft) {
+    MakeScene("database");
+    FreeFloating();
+    Hatch();
+    jelly->inLightZone = false;
+    ASSERT_TRUE(jelly->jellyfishRenderer);
+    ASSERT_TRUE(jelly->jellyfish);
+    std::vector<Renderer*> parts;
+    jelly->jellyfish->GetComponentsInChildren<Renderer>(parts, true);
+    ASSERT_GT(parts.size(), 3u);
+    auto brightness = [&] {
+        Color c = jelly->jellyfishRenderer->color;
+        return c.r + c.g + c.b;
+    };
+    struct Step {
+        float energy;
+        float minBrightness, maxBrightness;
+    };
+    const Step steps[] = {
+        {100, 2.99f, 3.01f}, {50, 2.3f, 2.7f}, {10, 1.6f, 2.0f}, {1, 1.3f, 1.5f}, {100, 2.99f, 3.01f}};
+    float last = 4.0f;
+    for (const Step& s : steps) {
+        jelly->curEnergy = s.energy;
+        world->Step(playertest::kFrame);
+        float b = brightness();
+        EXPECT_GE(b, s.minBrightness) << s.energy;
+        EXPECT_LE(b, s.maxBrightness) << s.energy;
+        if (s.energy < 100) {
+            EXPECT_LT(b, last) << "less light, a dimmer jellyfish";
+        }
+        last = b;
+        for (Renderer* r : parts)
+            EXPECT_EQ(r->color, jelly->jellyfishRenderer->color) << r->gameObject().name;
+    }
+    Color spent = JellyfishBody::LightTint(0.0f);
+    EXPECT_GT(spent.b, spent.g) << "a spent jellyfish turns violet";
 }
