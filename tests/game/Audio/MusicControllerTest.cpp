@@ -26,6 +26,7 @@
 #include "game/Services/AchievementsLeaderboards/AchievementsIds.h"
 #include "game/Services/Tutorial/TutorialManager.h"
 #include "game/UI/Windows/UserInterfaceController.h"
+#include "tests/support/Sandbox.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -34,30 +35,16 @@ using Menu = UserInterfaceController::MenuType;
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kCounted = 1000;  // parts of a counted sound: the next part played tells how often it played
-int g_fixtures = 0;
 
 // The game scene's hub object with the music controller, over sounds without a device: the audio system
 // still takes the parts in turn and keeps the music clock, which is what these tests observe.
-class MusicControllerTest : public ::testing::Test {
+class MusicControllerTest : public testsupport::Sandbox {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("deeplume-music-" + std::to_string(::getpid()) + "-" + std::to_string(++g_fixtures));
-        fs::create_directories(dir / "content/scenes");
-        fs::create_directories(dir / "data");
-        fs::create_directories(dir / "sounds");
-        fs::create_directory_symlink(fs::path(DEEPLUME_CONTENT_DIR) / "database", dir / "content/database");
-        fs::create_directory_symlink(fs::path(DEEPLUME_CONTENT_DIR) / "services", dir / "content/services");
-        fs::create_directory_symlink(fs::path(DEEPLUME_CONTENT_DIR) / "physics", dir / "content/physics");
-        oldRoot = Resources::ContentRoot();
-        Resources::SetContentRoot(dir / "content");
-        Templates::ClearCache();
-        ASSERT_TRUE(PlayerPrefs::Open((dir / "data").string()));
-        oldDataPath = Application::persistentDataPath();
-        Application::SetPersistentDataPath((dir / "data").string());
-        GameServices::Reset();
+        UseOwnContent({"database", "services", "physics"});
         AchievementsIds::Load();
         Random::InitState(11);
+        fs::create_directories(SoundDir());
 
         SoundManifest m;
         // Wander phrases of 3 to 5 notes, so that a phrase's length shows which one was chosen.
@@ -75,24 +62,18 @@ protected:
         m.items.push_back({"AM_Unborn", "Music", 1.0f, false, {{"title.wav", 30.0f}}});
         m.items.push_back({"Gameover", "SFX", 1.0f, false, {{"g.wav", 1.0f}}});
         std::string error;
-        ASSERT_TRUE(m.Save(dir / "sounds" / SoundManifest::kFileName, error)) << error;
+        ASSERT_TRUE(m.Save(SoundDir() / SoundManifest::kFileName, error)) << error;
         NewWorld();
     }
     // A new game scene in a new world (the old world goes first: one world is current at a time).
     void NewWorld() {
         world.reset();
         world = std::make_unique<World>();
-        AudioSystem::Get().SetSoundFolder(dir / "sounds");
+        AudioSystem::Get().SetSoundFolder(SoundDir());
     }
-    void TearDown() override {
-        world.reset();
-        GameServices::Reset();
-        Application::SetPersistentDataPath(oldDataPath);
-        PlayerPrefs::Close();
-        Resources::SetContentRoot(oldRoot);
-        Templates::ClearCache();
-        fs::remove_all(dir);
-    }
+    void TearDown() override { world.reset(); }
+    // The test's sounds, described only: no device plays them.
+    fs::path SoundDir() const { return dir / "sounds"; }
     static SoundItem Counted(const char* name, const char* category) {
         return {name, category, 1.0f, false, std::vector<SoundPart>(kCounted, SoundPart{"c.wav", 1.0f})};
     }
@@ -123,8 +104,6 @@ protected:
         return {all.end() - n, all.end()};
     }
 
-    fs::path dir, oldRoot;
-    std::string oldDataPath;
     std::unique_ptr<World> world;
     GameManager* hub = nullptr;
     UserInterfaceController* ui = nullptr;
