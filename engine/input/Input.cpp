@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -14,6 +15,9 @@ namespace engine {
 namespace {
 constexpr double kTapHold = 0.05;      // how long a scripted tap holds the screen
 constexpr double kDoubleTapGap = 0.1;  // between the two taps of a scripted double tap
+// As many fingers as a phone's screen follows: a script pressing more at once (thousands of lines at one
+// time) would make every frame walk them all, so further presses are skipped, as the screen would.
+constexpr size_t kMaxScriptedFingers = 10;
 constexpr float kAxisSpeed = 3.0f;
 }  // namespace
 
@@ -151,6 +155,7 @@ void Input::PlayScript(InputScript script) {
     script_ = std::move(script);
     nextScriptEvent_ = 0;
     scripted_.clear();
+    warnedTooManyFingers_ = false;
 }
 
 bool Input::LoadScript(const std::filesystem::path& file, std::string* error) {
@@ -244,6 +249,15 @@ void Input::OnApplicationPause(bool paused) {
 // --- scripts ---
 
 void Input::StartScripted(const InputScript::Event& e, double now) {
+    bool presses = e.action == InputScript::Action::Swipe || e.action == InputScript::Action::Tap ||
+                   e.action == InputScript::Action::DoubleTap;
+    if (presses && scripted_.size() >= kMaxScriptedFingers) {
+        if (!std::exchange(warnedTooManyFingers_, true))
+            Log::Warning("Input script: line " + std::to_string(e.line) + " and others press while " +
+                         std::to_string(kMaxScriptedFingers) +
+                         " fingers are down; those presses are skipped");
+        return;
+    }
     switch (e.action) {
         case InputScript::Action::Swipe:
             scripted_.push_back({nextScriptedFinger_++, e.time, e.time + e.duration, FromNormalised(e.from),

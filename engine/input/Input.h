@@ -165,6 +165,7 @@ private:
     size_t nextScriptEvent_ = 0;
     std::vector<ScriptedFinger> scripted_;
     int nextScriptedFinger_ = kFirstScriptedFinger;
+    bool warnedTooManyFingers_ = false;
     std::deque<InputCommand> commands_;
 };
 

@@ -338,3 +338,20 @@ TEST_F(InputTest, PauseCancelsPressesInProgress) {
 }
 
 }  // namespace
+
+// A script pressing thousands of fingers at one time plays as a screen would: ten fingers, the rest
+// skipped with one warning, and the script then goes on in order.
+TEST_F(InputTest, AScriptPressesAtMostTenFingersAtOnce) {
+    std::string text;
+    double base = std::ceil(world.time.realtime) + 1.0;
+    for (int i = 0; i < 5000; ++i) text += std::to_string(base) + " swipe 0.5 0.2 0.5 0.8 0.1\n";
+    text += std::to_string(base + 1.0) + " swipe 0.5 0.8 0.5 0.2 0.1\n";
+    InputScript script;
+    ASSERT_EQ(script.Parse(text), 0);
+    LogCapture log;
+    input().PlayScript(std::move(script));
+    while (!input().scriptFinished()) Frame();
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    ASSERT_EQ(seen.size(), 11u);
+    EXPECT_EQ(seen.back(), "swipe(0,-1200)") << "the line after the crowd still plays";
+}
