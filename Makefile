@@ -2,7 +2,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run test build setup bench sanitize clean
+.PHONY: run test build setup bench sanitize fuzz clean
 
 setup:
 	@bash scripts/setup.sh
@@ -25,8 +25,14 @@ sanitize:
 	@ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 		$(MAKE) --no-print-directory test BUILD=build-asan CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DDEEPLUME_SANITIZE=ON"
 
+# The fuzz targets of fuzz/, built with clang and the sanitizers in build-fuzz (not part of the CI).
+fuzz: setup
+	@cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+		-DCMAKE_CXX_COMPILER=clang++ -DDEEPLUME_FUZZ=ON $(FUZZ_CMAKE_FLAGS) >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target fuzz_preferences fuzz_scene
+
 bench: build
 	@for b in $(BUILD)/bench_*; do $$b; done
 
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) build-asan build-fuzz

@@ -30,6 +30,7 @@
 #include "game/Services/InitApp.h"
 #include "game/Services/IntroFrames.h"
 #include "game/Services/Localization/Localizer.h"
+#include "game/Services/Screenshots/ScreenshotController.h"
 #include "game/Services/SplashScreen.h"
 #include "game/Services/TextureSwapAnimation.h"
 #include "game/Services/Tutorial/TutorialManager.h"
@@ -72,6 +73,7 @@ void RegisterGameTypes() {
     engine::RegisterComponent<Ombrel>();
     engine::RegisterComponent<PreyStandIn>();
     engine::RegisterComponent<SavedKohatoraConflictResolutionTester>();
+    engine::RegisterComponent<ScreenshotController>();
     engine::RegisterComponent<SplashScreen>();
     engine::RegisterComponent<TextureSwapAnimation>();
     engine::RegisterComponent<TimedMessageSender>();

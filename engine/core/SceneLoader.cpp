@@ -53,7 +53,7 @@ bool ApplyObjectHeader(SceneObject& obj, const nlohmann::json& j, BuildError& e)
 }
 
 // Far deeper than any authored scene; a deeper file would only run the builder's stack out.
-constexpr int kMaxObjectDepth = 64;
+constexpr int kMaxObjectDepth = 48;
 
 class Builder {
 public:

@@ -31,6 +31,7 @@
 #include "game/Services/Data/SharedGameDatabase.h"
 #include "game/Services/Data/Wallet.h"
 #include "game/Services/Localization/Localizer.h"
+#include "game/Services/Screenshots/ScreenshotController.h"
 #include "game/Services/Tutorial/TutorialManager.h"
 #include "game/Services/Wildlife/Wildlife.h"
 #include "game/UI/Windows/UserInterfaceController.h"
@@ -72,6 +73,7 @@ void GameManager::Reflect(engine::TypeBuilder<GameManager>& t) {
     t.Field("localizer", &GameManager::localizer);
     t.Field("musicController", &GameManager::musicController);
     t.Field("explorationManager", &GameManager::explorationManager);
+    t.Field("screenshotController", &GameManager::screenshotController);
     t.Field("PlayerScript", &GameManager::PlayerScript);
     t.Field("Player", &GameManager::Player);
     t.Field("Egg", &GameManager::Egg);
@@ -128,6 +130,7 @@ void GameManager::Awake() {
     // 3. Components of the hub's own object where the scene left the references empty.
     if (!localizer) localizer = GetComponent<Localizer>();
     if (!tutorialManager) tutorialManager = GetComponent<TutorialManager>();
+    if (!screenshotController) screenshotController = GetComponent<ScreenshotController>();
     if (!userInterfaceController) userInterfaceController = GetComponent<UserInterfaceController>();
     if (!explorationManager) explorationManager = GetComponent<ExplorationManager>();
 

@@ -5,8 +5,25 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "tovek/Events/EventCurrencyBalanceUpdated.h"
+#include "tovek/Events/EventCurrencyCollected.h"
+#include "tovek/Events/EventCurrencyConsumed.h"
+#include "tovek/Events/EventDoubleTap.h"
+#include "tovek/Events/EventGameOver.h"
 #include "tovek/Events/EventGameReset.h"
+#include "tovek/Events/EventGameRestart.h"
+#include "tovek/Events/EventLoadTutorial.h"
+#include "tovek/Events/EventLoadTutorialCheckpoint.h"
 #include "tovek/Events/EventManager.h"
+#include "tovek/Events/EventNewGame.h"
+#include "tovek/Events/EventPauseGame.h"
+#include "tovek/Events/EventPlanternBurst.h"
+#include "tovek/Events/EventPlayerEatsTutorialFish.h"
+#include "tovek/Events/EventResumeGame.h"
+#include "tovek/Events/EventScoreUpdated.h"
+#include "tovek/Events/EventSwipeEnd.h"
+#include "tovek/Events/EventTutorialFinished.h"
+#include "tovek/Events/EventTutorialLetterCleared.h"
 #include "tests/support/TestTypes.h"
 
 using namespace engine;
@@ -14,6 +31,19 @@ using Tovek::Events::EventDelegate;
 using Tovek::Events::EventGameReset;
 using Tovek::Events::EventManager;
 using Tovek::Events::GameEvent;
+
+// The registry's whole vocabulary travels through it: every event class derives from GameEvent.
+template <typename... E>
+constexpr bool kAllAreEvents = (std::is_base_of_v<GameEvent, E> && ...);
+static_assert(kAllAreEvents<Tovek::Events::EventCurrencyBalanceUpdated, Tovek::Events::EventCurrencyCollected,
+                            Tovek::Events::EventCurrencyConsumed, Tovek::Events::EventDoubleTap,
+                            Tovek::Events::EventGameOver, Tovek::Events::EventGameRestart,
+                            Tovek::Events::EventLoadTutorial, Tovek::Events::EventLoadTutorialCheckpoint,
+                            Tovek::Events::EventNewGame, Tovek::Events::EventPauseGame,
+                            Tovek::Events::EventPlanternBurst, Tovek::Events::EventPlayerEatsTutorialFish,
+                            Tovek::Events::EventResumeGame, Tovek::Events::EventScoreUpdated,
+                            Tovek::Events::EventSwipeEnd, Tovek::Events::EventTutorialFinished,
+                            Tovek::Events::EventTutorialLetterCleared>);
 
 namespace eventtest {
 

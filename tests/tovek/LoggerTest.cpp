@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -78,16 +79,39 @@ TEST_F(EngineLogRecorderTest, RecordsOnlyAfterInitializeAndKeepsTheLatestFifty) 
     EXPECT_EQ(recorder->Entries().back().Type, LogType::Warning);
 }
 
-TEST_F(EngineLogRecorderTest, RecordsFromOtherThreadsWithoutLosingEntries) {
+// Threads log at once while the main thread reads. Afterwards exactly 50 entries remain, each one whole
+// message, and they are the latest: of each thread's messages, only an unbroken run of its last ones.
+TEST_F(EngineLogRecorderTest, KeepsTheLatestFiftyWholeWhileThreadsLog) {
+    constexpr int kThreads = 4, kPerThread = 500;
+    auto message = [](int thread, int i) {
+        return "t" + std::to_string(thread) + "-" + std::to_string(i) + ":" +
+               std::string(20 + (i * 37) % 300, static_cast<char>('a' + thread));
+    };
     recorder->Initialize();
     std::vector<std::thread> threads;
-    for (int t = 0; t < 4; ++t)
-        threads.emplace_back([] {
-            for (int i = 0; i < 200; ++i) Log::Info("x");
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([t, &message] {
+            for (int i = 0; i < kPerThread; ++i) Log::Info(message(t, i));
         });
     for (int i = 0; i < 200; ++i) (void)recorder->Entries();
     for (auto& t : threads) t.join();
-    EXPECT_EQ(recorder->Entries().size(), 50u);
+
+    auto entries = recorder->Entries();
+    ASSERT_EQ(entries.size(), 50u);
+    std::vector<std::vector<int>> kept(kThreads);
+    for (const auto& e : entries) {
+        int thread = -1, i = -1;
+        ASSERT_EQ(std::sscanf(e.LogString.c_str(), "t%d-%d:", &thread, &i), 2) << e.LogString;
+        ASSERT_TRUE(thread >= 0 && thread < kThreads && i >= 0 && i < kPerThread) << e.LogString;
+        EXPECT_EQ(e.LogString, message(thread, i)) << "an entry torn by another thread";
+        EXPECT_EQ(e.Type, LogType::Log);
+        kept[thread].push_back(i);
+    }
+    for (int t = 0; t < kThreads; ++t) {
+        for (size_t k = 0; k < kept[t].size(); ++k)
+            EXPECT_EQ(kept[t][k], kPerThread - static_cast<int>(kept[t].size()) + static_cast<int>(k))
+                << "thread " << t << ": its kept messages are not its latest, in order";
+    }
 }
 
 TEST_F(EngineLogRecorderTest, DistinctKeepsFirstOfEqualEntriesAndTheTextIsBackToBack) {

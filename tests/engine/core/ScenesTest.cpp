@@ -100,11 +100,26 @@ TEST_F(ScenesTest, SingleLoadKeepsPersistentObjects) {
 }
 
 TEST_F(ScenesTest, BadContentIsRefusedWithFileAndFieldNamed) {
+    auto nested = [](int depth) {
+        std::string s = R"({"objects":[)";
+        for (int i = 0; i < depth; ++i) s += R"({"name":"x","children":[)";
+        for (int i = 0; i < depth; ++i) s += "]}";
+        return s + "]}";
+    };
     struct Case {
-        const char* json;
+        std::string json;
         const char* mentions;
     } cases[] = {
         {R"({"objects":[{"components":[{"type":"NoSuchThing"}]}]})", "NoSuchThing"},
+        // The error names the entry at fault, not the one built before it.
+        {R"({"objects":[{"name":"x","children":[{"name":"kid"}],"bogus":1}]})",
+         "object 'x': unknown key 'bogus'"},
+        {R"({"objects":[{"name":"x"},5]})", "objects[1]: an object entry must be a JSON object"},
+        {R"({"objects":[{"name":"x"},{"template":5}]})", "objects[1]: template must be a name"},
+        {R"({"objects":[{"name":"x","children":[{"name":"kid"},{"template":"Missing"}]}]})",
+         "child 1 of object 'x', template instance 'Missing'"},
+        {nested(50), "objects nest deeper than 48 levels"},
+        {nested(100), "scenes/Bad.json: it nests deeper than 128 levels"},
         {R"({"objects":[{"components":[{"type":"Recorder","nope":1}]}]})", "nope"},
         {R"({"objects":[{"components":[{"type":"Recorder","label":5}]}]})", "label"},
         {R"({"objects":[{"name":"x","components":[{"type":"Recorder"}],"children":[{"template":"Missing"}]}]})",
@@ -122,7 +137,8 @@ TEST_F(ScenesTest, BadContentIsRefusedWithFileAndFieldNamed) {
         Frames(3);
         EXPECT_TRUE(op->failed()) << c.json;
         EXPECT_TRUE(log.Contains("scenes/Bad.json")) << c.json;
-        EXPECT_TRUE(log.Contains(c.mentions)) << c.json;
+        EXPECT_TRUE(log.Contains(c.mentions)) << c.json << "\n"
+                                              << (log.Lines().empty() ? "" : log.Lines().front().second);
         EXPECT_EQ(world.Find("x", true), nullptr) << "partial objects are removed";
         EXPECT_EQ(world.scenes().FindByName("Bad"), nullptr) << "no empty scene is left loaded";
     }

@@ -23,6 +23,8 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenRecord.h"
 #include "engine/tween/Tweens.h"
+#include "game/InGame/Audio/MusicController.h"
+#include "game/InGame/Exploration/ExplorationManager.h"
 #include "game/InGame/GameManager.h"
 #include "game/Services/AchievementsLeaderboards/AchievementsIds.h"
 #include "game/Services/AchievementsLeaderboards/Ombrel.h"
@@ -30,6 +32,7 @@
 #include "game/InGame/WorldGeneration/Chunks/ChunkLoader.h"
 #include "game/InGame/WorldGeneration/Chunks/Connectors/Teleconnector.h"
 #include "game/Services/Data/Wallet.h"
+#include "game/Services/Screenshots/ScreenshotController.h"
 #include "game/Services/Tutorial/TutorialManager.h"
 #include "game/Services/Wildlife/Wildlife.h"
 #include "game/UI/Windows/UserInterfaceController.h"
@@ -480,4 +483,26 @@ TEST_F(GameManagerTest, DebugLinesFollowThePlayManagersSwitch) {
         Frames(1);
         for (const char* line : lines) EXPECT_EQ(log.Contains(line), debug) << line;
     }
+}
+
+// The scene wires the hub to the neighbours on other objects; a death-picture controller beside the hub
+// serves when the scene names none.
+TEST_F(GameManagerTest, NeighboursAreSetFromTheScene) {
+    const auto scene = nlohmann::json::parse(R"({"objects": [
+        {"id": 1, "name": "Services", "components": [{"type": "MusicController"}, {"type": "ExplorationManager"},
+                                                     {"type": "ScreenshotController"}]},
+        {"name": "Manager", "tag": "GameManager", "components": [
+            {"type": "GameManager", "musicController": {"ref": 1}, "explorationManager": {"ref": 1},
+             "screenshotController": {"ref": 1}}]},
+        {"name": "Other", "tag": "GameManager", "components": [{"type": "ScreenshotController"}, {"type": "GameManager"}]}]})");
+    std::vector<SceneObject*> roots;
+    ASSERT_TRUE(SceneLoader::Build(*world, scene, "scenes/Wired.json", 0, nullptr, roots));
+    world->Step(kFrame);
+    ASSERT_EQ(roots.size(), 3u);
+    auto* wired = roots[1]->GetComponent<GameManager>();
+    EXPECT_EQ(wired->musicController.Get(), roots[0]->GetComponent<MusicController>());
+    EXPECT_EQ(wired->explorationManager.Get(), roots[0]->GetComponent<ExplorationManager>());
+    EXPECT_EQ(wired->screenshotController.Get(), roots[0]->GetComponent<ScreenshotController>());
+    EXPECT_EQ(roots[2]->GetComponent<GameManager>()->screenshotController.Get(),
+              roots[2]->GetComponent<ScreenshotController>());
 }
