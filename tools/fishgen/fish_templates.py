@@ -250,7 +250,8 @@ def build(name, variant, config, spec):
     fin_side = b.obj("FinSide", (L * 0.1, -H * 0.05, -0.004),
                      [shape(POLYGON, 5, points=[pt(0, 0), pt(-L * 0.2, H * 0.12), pt(-L * 0.24, -H * 0.08)],
                             fillColor=rgb(hue - 15, body_sat * 0.7, body_val + 0.15, 0.75))])
-    if kind != "jelly":
+    has_fins = kind != "jelly"
+    if has_fins:
         parts += [fin_top, fin_bottom, fin_side]
 
     # Jaw with teeth for hunters.
@@ -324,8 +325,11 @@ def build(name, variant, config, spec):
     body["children"] = [pose]
     body["components"] = [{
         "type": "FishModel", "swimRenderer": {"ref": hull_obj["id"]}, "tail": {"ref": tail["id"]},
-        "jaw": {"ref": jaw["id"]} if jaw else None, "finTop": {"ref": fin_top["id"]},
-        "finBottom": {"ref": fin_bottom["id"]}, "finSide": {"ref": fin_side["id"]},
+        "jaw": {"ref": jaw["id"]} if jaw else None,
+        # A jelly has no fins in its model: a reference to them would dangle and refuse the template.
+        "finTop": {"ref": fin_top["id"]} if has_fins else None,
+        "finBottom": {"ref": fin_bottom["id"]} if has_fins else None,
+        "finSide": {"ref": fin_side["id"]} if has_fins else None,
         "tailSwing": 10.0 if kind == "eel" else (14.0 if hunter else 18.0),
         "jawOpen": 38.0 if spec.get("fangs") else 30.0,
     }]
