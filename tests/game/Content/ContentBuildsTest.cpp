@@ -11,11 +11,13 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
+#include "tests/support/Sandbox.h"
 
 namespace fs = std::filesystem;
 
-TEST(ContentBuilds, EverySceneAndTemplateBuildsWithoutAnError) {
-    engine::Resources::SetContentRoot(DEEPLUME_CONTENT_DIR);
+class ContentBuilds : public testsupport::Sandbox {};
+
+TEST_F(ContentBuilds, EverySceneAndTemplateBuildsWithoutAnError) {
     int files = 0;
     for (const char* folder : {"scenes", "templates"}) {
         const fs::path dir = fs::path(DEEPLUME_CONTENT_DIR) / folder;
