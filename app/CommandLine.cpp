@@ -13,7 +13,8 @@ const char* CommandLine::Usage() {
     return "usage: deeplume [--headless] [--frames N] [--seed N] [--data-dir DIR] [--input FILE]\n"
            "                [--state FILE] [--capture FILE.png] [--audio-out FILE.wav] [--content-dir DIR]\n"
            "                [--scene NAME]\n"
-           "  --headless        no window and no audio device; fixed 60 frames a second, as fast as possible\n"
+           "  --headless        no window and no audio device; fixed 60 frames a second, as fast as "
+           "possible\n"
            "  --frames N        stop after N frames\n"
            "  --seed N          seed of the game's random numbers (runs with the same seed repeat)\n"
            "  --data-dir DIR    where preferences and saved files are kept\n"
@@ -22,7 +23,8 @@ const char* CommandLine::Usage() {
            "  --capture FILE    write the last frame as a PNG picture\n"
            "  --audio-out FILE  write the run's sound, mixed, as a stereo WAV file at exit\n"
            "  --content-dir DIR read the game's content from DIR\n"
-           "  --scene NAME      start in scene NAME (a testing aid)\n";
+           "  --scene NAME      start in scene NAME (a testing aid)\n"
+           "  --signed-in PLAYER  the game services start as if PLAYER had signed in here before\n";
 }
 
 bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -66,6 +68,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             if (!value(contentDir)) return false;
         } else if (a == "--scene") {
             if (!value(scene)) return false;
+        } else if (a == "--signed-in") {
+            if (!value(signedInPlayer)) return false;
         } else {
             error = "unknown argument '" + a + "'";
             return false;

@@ -21,6 +21,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/services/FolderLock.h"
+#include "engine/services/GameServices.h"
 #include "game/GameIdentity.h"
 
 namespace fs = std::filesystem;
@@ -275,6 +276,11 @@ void GameApp::Shutdown() {
 
 int GameApp::Run() {
     if (!SetUpFolders()) return 1;
+    if (!opt_.signedInPlayer.empty() && !engine::GameServices::RememberPlayer(opt_.signedInPlayer)) {
+        std::fprintf(stderr,
+                     "deeplume: --signed-in takes a player identifier (printable, no blanks, not \"0\")\n");
+        return 2;
+    }
     if (!SetUpPlatform()) return 2;
     engine::Random::InitState(opt_.seedGiven ? opt_.seed
                                              : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));

@@ -24,6 +24,8 @@
 #include "game/InGame/Player/Jelly.h"
 #include "game/InGame/Player/JellyfishBody.h"
 #include "game/InGame/Player/JellyfishManager.h"
+#include "game/Services/AchievementsLeaderboards/GameServicesManager.h"
+#include "game/Services/AchievementsLeaderboards/GameServicesTesting.h"
 #include "game/Services/AchievementsLeaderboards/Ombrel.h"
 #include "game/Services/GameSaving/GameSaver.h"
 #include "game/Services/GameSaving/SavedKohatoraConflictResolutionTester.h"
@@ -61,6 +63,8 @@ void RegisterGameTypes() {
     engine::RegisterComponent<GameCamera>();
     engine::RegisterComponent<GameManager>();
     engine::RegisterComponent<Deeplume::Services::GameSaving::GameSaver>();
+    engine::RegisterComponent<GameServicesManager>();
+    engine::RegisterComponent<GameServicesTesting>();
     engine::RegisterComponent<InitApp>();
     engine::RegisterComponent<IntroFrames>();
     engine::RegisterComponent<Jelly>();

@@ -22,6 +22,20 @@ void WritePrefs(const fs::path& dataDir, const nlohmann::json& prefs) {
     std::ofstream(dataDir / "preferences.json") << prefs.dump();
 }
 
+const std::string kCloudRecord = R"({"Version":125,"Highscore":300,"DiscoveredLifeforms":["Kotiri"]})";
+
+fs::path PlaceCloudFile(const fs::path& dataDir, const std::string& text) {
+    fs::path folder = dataDir / "GameServices" / "SavedGames";
+    fs::create_directories(folder);
+    std::ofstream(folder / "Autosave_V2") << text;
+    return folder / "Autosave_V2";
+}
+
+std::string ReadText(const fs::path& p) {
+    std::ifstream in(p);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 }  // namespace
 
 // Into the spikes on the floor: a run that ends in a game over and a new one.
@@ -45,4 +59,43 @@ TEST(SavedDataRun, RefusedLocalRecordIsUnchangedAfterARunWithAGameOver) {
     std::ifstream in(kept[0]);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kNewerRecord);
     EXPECT_NE(run.log.find("GameSaver: local saves are off"), std::string::npos) << run.log;
+}
+
+// From the start-up scene, signed in on this device before, with a cloud copy in place.
+TEST(SavedDataRun, SignedInStartMergesTheCloudCopyIntoTheLocalOneAndWritesItBack) {
+    const std::string readable = R"({"Version":130,"Highscore":40,"DiscoveredLifeforms":["Heru"]})";
+    for (bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "local record of a newer app" : "local record of this app");
+        GameRun run;
+        run.scene = "Init";
+        run.frames = 240;
+        WritePrefs(run.dataDir(), {{"Autosave_V2", refused ? kNewerRecord : readable},
+                                   {"SaveGameVersion", refused ? 140 : 130},
+                                   {"LegacySaveDataConverted", true}});
+        fs::path cloud = PlaceCloudFile(run.dataDir(), kCloudRecord);
+        ASSERT_EQ(run.Run({"--signed-in", "player-7"}), 0) << run.log;
+        EXPECT_EQ(run.prefs["GPSU"], true) << run.log;
+        EXPECT_EQ(run.log.find("player-7"), std::string::npos)
+            << "the player's identifier never reaches the log";
+        nlohmann::json merged = nlohmann::json::parse(ReadText(cloud), nullptr, false);
+        ASSERT_TRUE(merged.is_object()) << run.log;
+        EXPECT_EQ(merged["Highscore"], 300);
+        if (refused) {
+            // The merge is a save: it went to the cloud, never over the refused local record.
+            EXPECT_EQ(run.prefs["Autosave_V2"], kNewerRecord);
+            EXPECT_EQ(merged["DiscoveredLifeforms"], nlohmann::json({"Kotiri"}));
+            continue;
+        }
+        EXPECT_EQ(merged["DiscoveredLifeforms"], nlohmann::json({"Heru", "Kotiri"})) << run.log;
+        EXPECT_EQ(merged["Version"], 130);
+        EXPECT_EQ(ReadText(cloud), run.prefs["Autosave_V2"].get<std::string>()) << "the same record in both";
+    }
+}
+
+TEST(SavedDataRun, SignedInFlagRefusesAnImpossibleIdentifier) {
+    GameRun run;
+    run.scene = "Placeholder";
+    run.frames = 5;
+    EXPECT_EQ(run.Run({"--signed-in", "0"}), 2);
+    EXPECT_NE(run.log.find("--signed-in"), std::string::npos);
 }

@@ -27,10 +27,6 @@ using Tovek::Debugging::LoggerTovek;
 
 namespace {
 
-bool IsPlatform(const char* name) {
-    return engine::Application::platform() == name;
-}
-
 // A file of `folder` whose name starts with `stem` and that holds exactly `text`: a copy kept by an
 // earlier start of the same refused record.
 std::string FindKeptCopy(const std::string& folder, const std::string& stem, const std::string& text) {
@@ -61,6 +57,7 @@ void GameSaver::Reflect(engine::TypeBuilder<GameSaver>& t) {
         .Field("deleteLocalLegacySaveData", &GameSaver::deleteLocalLegacySaveData)
         .Field("deleteCloudLegacySaveData", &GameSaver::deleteCloudLegacySaveData)
         .Field("gameDatabase", &GameSaver::gameDatabase)
+        .Field("cloudBackend", &GameSaver::cloudBackend)
         .Field("autosaveInterval", &GameSaver::autosaveInterval);
 }
 
@@ -85,7 +82,7 @@ void GameSaver::Start() {
         autosaveInterval = kMinAutosaveInterval;
     }
     StartRoutine(AutosaveRoutine(), "AutosaveRoutine");
-    if (IsPlatform("iOS")) {
+    if (UsesKeyValueStore()) {
         if (debugMode)
             LoggerTovek::Log("GameSaver: platform is iOS, initializing CloudSaver on Start().", true);
         InitializeCloudSaver();
@@ -376,12 +373,22 @@ void GameSaver::InitializeCloudSaver() {
         return;
     }
     if (debugMode) LoggerTovek::Log("GameSaver: cloud saving is enabled, initializing CloudSaver.");
-    cloudSaver_ = std::make_unique<CloudSaver>(*this, Database(), deleteCloudLegacySaveData, debugMode);
+    // The old saver goes first: its late answers are dropped.
+    cloudSaver_.reset();
+    cloudSaver_ = std::make_unique<CloudSaver>(
+        *this, Database(), deleteCloudLegacySaveData, debugMode,
+        UsesKeyValueStore() ? CloudBackend::KeyValueStore : CloudBackend::SavedGames);
 }
 
 void GameSaver::AppendToCurrentSavedGame(SavedGame* other) {
     if (!other) return;
     SavedGame& current = CurrentSavedGame();
+    // The backends refuse a newer app's record; this guards every other way a record may come in.
+    if (other->Version > saveGameVersion_) {
+        Log::Warningf("GameSaver: a saved game of app version {0} was not merged into this version's ({1}).",
+                      other->Version, saveGameVersion_);
+        return;
+    }
     for (const std::string& repair : other->Sanitize())
         Log::Warning("GameSaver: saved game to merge corrected: " + repair);
     // The database serves only the piece resolution; a record without pieces does not need it loaded.
@@ -390,7 +397,7 @@ void GameSaver::AppendToCurrentSavedGame(SavedGame* other) {
         unsavedChanges_ = std::max(unsavedChanges_, 1);
     if (enableCloudSaving) {
         if (cloudSaver_) {
-            if (IsPlatform("Android") && !cloudSaver_->IsInitialized) cloudSaver_->IsInitialized = true;
+            if (!UsesKeyValueStore() && !cloudSaver_->IsInitialized) cloudSaver_->IsInitialized = true;
             cloudSaver_->SaveGameToCloud(current);
         } else {
             LoggerTovek::LogError(
@@ -402,7 +409,7 @@ void GameSaver::AppendToCurrentSavedGame(SavedGame* other) {
 
 void GameSaver::OnCloudInitialization(const std::string& message) {
     if (debugMode) LoggerTovek::Log("GameSaver: OnCloudInitialization returned " + message + ".");
-    if (!IsPlatform("iOS")) return;
+    if (!UsesKeyValueStore()) return;
     if (message != "OK") {
         enableCloudSaving = false;
     } else if (cloudSaver_) {

@@ -42,6 +42,9 @@ public:
     bool deleteCloudLegacySaveData = false;
     // The database folder of content/ (the game database, needed by merges and legacy conversion).
     engine::AssetRef gameDatabase{"database"};
+    // Where the cloud copy lives: 0 the game services' saved-game files (as on Android), 1 the cloud
+    // key-value store (as on iOS, whose cloud saver is built when the service starts).
+    int cloudBackend = 0;
     // Seconds between autosave ticks; values under kMinAutosaveInterval are raised to it.
     float autosaveInterval = 30.0f;
 
@@ -85,6 +88,8 @@ public:
     void SaveGame();
 
     void InitializeCloudSaver();
+    // Whether the cloud copy is in the key-value store (else in the saved-game files).
+    bool UsesKeyValueStore() const { return cloudBackend == 1; }
     // Merges a record loaded from the cloud (null: nothing happens).
     void AppendToCurrentSavedGame(SavedGame* other);
     // The iOS cloud plugin's answer to its initialisation.

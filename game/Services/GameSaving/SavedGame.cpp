@@ -316,6 +316,10 @@ SavedGameReadResult SavedGame::FromJson(std::string_view text) {
 
 std::vector<std::string> SavedGame::Sanitize() {
     std::vector<std::string> repairs;
+    if (Version < 0) {
+        repairs.push_back(engine::Format("Version: {0} raised to 0", Version));
+        Version = 0;
+    }
     if (Highscore < 0) {
         repairs.push_back(engine::Format("Highscore: {0} raised to 0", Highscore));
         Highscore = 0;
