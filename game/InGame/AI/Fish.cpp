@@ -44,7 +44,6 @@ using engine::SceneObject;
 using engine::Vector2;
 using engine::Vector3;
 
-
 namespace {
 
 constexpr float kIdleTick = 1.0f;
@@ -256,6 +255,11 @@ void Fish::Awake() {
     if (useVerticalDamping) motorEulerSmoothing = eulerSmoothing;
     foregroundLifeform = gameObject().layer == kForegroundLayer;
     tilt_ = {minEulerX, minEulerY, maxEulerX, maxEulerY, usingMinEuler};
+    // Room for a crowded scan, so that the senses allocate nothing while they tick.
+    scan_.reserve(32);
+    detectedPreys.reserve(16);
+    detectedPredators.reserve(16);
+    safeDirections.reserve(8);
     RegisterState();
 }
 

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/World.h"
+#include "engine/render/Renderer.h"
+#include "game/InGame/AI/Fish.h"
+#include "game/InGame/AI/FishModel.h"
+#include "game/Services/Data/GameDatabase.h"
+
+using namespace engine;
+
+namespace {
+
+// Every swimming lifeform of the database that has the general brain comes as templates in the pool
+// "Wildlife": one per variant, each loading cleanly, naming its lifeform, with a model that moves.
+TEST(WildlifeTemplates, EveryMotileLifeformHasAWorkingTemplatePerVariant) {
+    auto oldRoot = Resources::ContentRoot();
+    Resources::SetContentRoot(DEEPLUME_CONTENT_DIR);
+    Templates::ClearCache();
+    GameDatabase database;
+    ASSERT_TRUE(database.LoadFromContent());
+    // The prey fish and the giant jaws have components of their own.
+    const std::set<std::string> otherBrains = {"Mapura", "Mutamara"};
+    std::vector<std::string> errors;
+    int id = Log::AddListener([&](LogLevel level, const std::string& line) {
+        if (level == LogLevel::Error) errors.push_back(line);
+    });
+    auto world = std::make_unique<World>();
+    std::set<DeathType> causes;
+    int checked = 0;
+    for (const auto& config : database.Lifeforms()) {
+        if (config.SpawnType() != Deeplume::WorldGeneration::LifeformSpawnType::Motile ||
+            otherBrains.count(config.LifeformName()))
+            continue;
+        int variants = config.NumberOfVariants();
+        for (int v = 0; v < std::max(1, variants); ++v) {
+            std::string name = config.LifeformName() + (variants > 0 ? std::to_string(v) : "");
+            SCOPED_TRACE(name);
+            SceneObject* o = world->Instantiate(name);
+            ASSERT_NE(o, nullptr);
+            Fish* fish = o->GetComponent<Fish>();
+            ASSERT_NE(fish, nullptr);
+            EXPECT_EQ(fish->LifeformName(), config.LifeformName());
+            EXPECT_TRUE(fish->animationTransform && fish->animationRenderer && fish->useVertexAnimation);
+            EXPECT_NE(o->GetComponentInChildren<FishModel>(), nullptr);
+            EXPECT_GT(fish->wanderSpeed, 0.0f);
+            EXPECT_GE(fish->chaseSpeed, fish->wanderSpeed);
+            if (!fish->passive) {
+                EXPECT_TRUE(fish->mouthPoint);
+                EXPECT_NE(fish->playerDeathType, DeathType::None) << "a hunter names the cause of its kills";
+                EXPECT_GT(fish->playerDamage, 0.0f);
+                causes.insert(fish->playerDeathType);
+            }
+            ++checked;
+        }
+    }
+    world.reset();
+    Log::RemoveListener(id);
+    Resources::SetContentRoot(oldRoot);
+    Templates::ClearCache();
+    EXPECT_GT(checked, 30);
+    EXPECT_GE(causes.size(), 10u) << "the hunters kill under many names";
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+}  // namespace
