@@ -4,20 +4,14 @@
 // and the prey still flee them. The jellyfish waits in its egg.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "BenchMain.h"
-#include "engine/core/Application.h"
+#include "HeadlessGame.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
 #include "engine/pool/Pools.h"
-#include "engine/prefs/PlayerPrefs.h"
-#include "engine/render/RenderSystem.h"
 #include "game/InGame/AI/Fish.h"
 #include "game/InGame/GameManager.h"
 
@@ -28,29 +22,11 @@ using namespace engine;
 namespace {
 
 constexpr int kCreatures = 200;
-constexpr int kWidth = 720;
-constexpr int kHeight = 1280;
 
-struct CreatureScene {
-    std::filesystem::path data;
-    World world;
-    RenderSystem& rs = world.System<RenderSystem>();
+struct CreatureScene : HeadlessGame {
     std::vector<Fish*> fish;
 
-    explicit CreatureScene(bool draw) {
-        data = std::filesystem::temp_directory_path() /
-               ("deeplume-bench-creatures-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(data);
-        PlayerPrefs::Open(data.string());
-        Application::SetPersistentDataPath(data.string());
-        Application::SetHeadless(true);
-        Random::InitState(7);
-        Screen::SetSize(kWidth, kHeight);
-        if (draw) {
-            rs.CreateOffscreenTarget(kWidth, kHeight);
-            rs.autoPresent = false;
-        }
-        world.scenes().LoadScene("CreatureHuntTest");
+    explicit CreatureScene(Drawing drawing) : HeadlessGame("creatures", "CreatureHuntTest", drawing) {
         // The scene's own spawner puts out its two creatures first.
         for (int i = 0; i < 5; ++i) world.Step(1.0f / 60.0f);
         static const char* kinds[] = {"Heru0",     "Kotiri",     "Piripi1",  "Roimatapera", "Koupaihana",
@@ -68,15 +44,6 @@ struct CreatureScene {
         // Past the first states and the growth of every list and buffer.
         for (int i = 0; i < 180; ++i) Step(1.0f / 60.0f);
     }
-    ~CreatureScene() {
-        PlayerPrefs::Close();
-        std::error_code ec;
-        std::filesystem::remove_all(data, ec);
-    }
-    void Step(float dt) {
-        world.Step(dt);
-        if (Graphics* g = rs.graphics()) g->Flush();
-    }
     int Active() const {
         GameManager* hub = GameManager::Instance();
         return hub ? static_cast<int>(hub->activeFauna.size()) : 0;
@@ -93,7 +60,7 @@ void Report(benchmark::State& state, long long allocations, const CreatureScene&
 
 // A frame at 60 fps without drawing: about five physics steps in six frames.
 static void BM_CreaturesFrame(benchmark::State& state) {
-    CreatureScene scene(false);
+    CreatureScene scene(HeadlessGame::Drawing::None);
     if (scene.Active() < kCreatures * 9 / 10) state.SkipWithError("too few creatures are out");
     long long start = g_allocations.load();
     for (auto _ : state) scene.Step(1.0f / 60.0f);
@@ -103,7 +70,7 @@ BENCHMARK(BM_CreaturesFrame)->Unit(benchmark::kMillisecond);
 
 // A frame that holds exactly one physics step (1/50 s): the step's cost with the frame around it.
 static void BM_CreaturesFrameWithOnePhysicsStep(benchmark::State& state) {
-    CreatureScene scene(false);
+    CreatureScene scene(HeadlessGame::Drawing::None);
     long long start = g_allocations.load();
     for (auto _ : state) scene.Step(Time::fixedDeltaTime());
     Report(state, g_allocations.load() - start, scene);
@@ -112,7 +79,7 @@ BENCHMARK(BM_CreaturesFrameWithOnePhysicsStep)->Unit(benchmark::kMillisecond);
 
 // The same scene drawn into the 720 x 1280 offscreen target.
 static void BM_CreaturesFrameDrawn(benchmark::State& state) {
-    CreatureScene scene(true);
+    CreatureScene scene(HeadlessGame::Drawing::EveryFrame);
     long long start = g_allocations.load();
     for (auto _ : state) scene.Step(1.0f / 60.0f);
     Report(state, g_allocations.load() - start, scene);

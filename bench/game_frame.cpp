@@ -5,21 +5,11 @@
 // for a capture, one at the end) and reports how many seconds of play pass per second of wall time.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <string>
-
 #include "BenchMain.h"
-#include "engine/core/Application.h"
-#include "engine/core/Random.h"
-#include "engine/core/World.h"
+#include "HeadlessGame.h"
 #include "engine/input/GestureRecognizer.h"
-#include "engine/input/Input.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Image.h"
-#include "engine/render/RenderSystem.h"
 #include "game/InGame/GameManager.h"
 #include "game/InGame/Player/Jelly.h"
 
@@ -31,44 +21,17 @@ using namespace engine;
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kWidth = 720;
-constexpr int kHeight = 1280;
 
-struct GameScene {
-    std::filesystem::path data;
-    World world;
-    RenderSystem& rs = world.System<RenderSystem>();
+struct GameScene : HeadlessGame {
     Jelly* jelly = nullptr;
     int frame = 0;
 
-    enum class Drawing { EveryFrame, OnDemand, None };
-
-    explicit GameScene(Drawing drawing) {
-        data =
-            std::filesystem::temp_directory_path() / ("deeplume-bench-frame-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(data);
-        PlayerPrefs::Open(data.string());
-        Application::SetPersistentDataPath(data.string());
-        Application::SetHeadless(true);
-        Random::InitState(7);
-        Screen::SetSize(kWidth, kHeight);
-        if (drawing != Drawing::None) {
-            rs.CreateOffscreenTarget(kWidth, kHeight);
-            rs.autoPresent = false;
-            rs.drawEveryFrame = drawing == Drawing::EveryFrame;
-        }
-        world.System<Input>().SetScreenSize(kWidth, kHeight);
-        world.scenes().LoadScene("Survival_Legacy");
+    explicit GameScene(Drawing drawing) : HeadlessGame("frame", "Survival_Legacy", drawing) {
         for (int i = 0; i < 5; ++i) world.Step(kFrame);
         if (GameManager* hub = GameManager::Instance()) jelly = hub->PlayerScript.Get();
         if (jelly) jelly->lightDoesNotDeplete = true;  // the jellyfish swims for as long as the measure runs
         Stroke();
         for (int i = 0; i < 60; ++i) Step();
-    }
-    ~GameScene() {
-        PlayerPrefs::Close();
-        std::error_code ec;
-        std::filesystem::remove_all(data, ec);
     }
     // A stroke every 0.8 s round a square above the egg, back at its corner after each lap: the trail,
     // the ribbons and the camera keep working, and the jellyfish never wanders into a hazard.
@@ -86,8 +49,7 @@ struct GameScene {
     }
     void Step() {
         if (++frame % 48 == 0) Stroke();
-        world.Step(kFrame);
-        if (Graphics* g = rs.graphics()) g->Flush();
+        HeadlessGame::Step(kFrame);
     }
 };
 

@@ -11,6 +11,7 @@
 #include "game/InGame/AI/CreaturePursuit.h"
 #include "game/InGame/AI/CreatureSenses.h"
 #include "game/InGame/AI/CreatureSteering.h"
+#include "tests/support/Sandbox.h"
 
 using namespace engine;
 using Deeplume::AI::CreaturePursuit;
@@ -26,12 +27,13 @@ constexpr int kWalls = 1 << 8;
 constexpr int kBlockers = 1 << 17;
 
 // An empty world with static boxes where the test puts them.
-class CreatureMechanisms : public ::testing::Test {
+class CreatureMechanisms : public testsupport::Sandbox {
 protected:
     void SetUp() override {
         world = std::make_unique<World>();
         Random::InitState(3);
     }
+    void TearDown() override { world.reset(); }
     SceneObject* Box(Vector2 center, Vector2 size, int layer = 8) {
         SceneObject* o = world->CreateObject("Box");
         o->layer = layer;

@@ -1,16 +1,12 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Resources.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
 #include "engine/input/GestureRecognizer.h"
@@ -19,10 +15,8 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/pool/Pools.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/services/GameServices.h"
 #include "game/InGame/AI/Fish.h"
 #include "game/InGame/AI/Monster.h"
 #include "game/InGame/Camera/GameCamera.h"
@@ -32,8 +26,8 @@
 #include "game/Services/AchievementsLeaderboards/AchievementsIds.h"
 #include "game/Services/Tutorial/TutorialManager.h"
 #include "game/UI/Windows/UserInterfaceController.h"
+#include "tests/support/Sandbox.h"
 
-namespace fs = std::filesystem;
 using namespace engine;
 using State = Fish::AIState;
 
@@ -43,20 +37,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kPlayerLayer = 9, kSmallFish = 24, kHunters = 25;
 
 // A hub, a hatched jellyfish at the origin that keeps its light, and creatures made to order.
-class FishTest : public ::testing::Test {
+class FishTest : public testsupport::Sandbox {
 protected:
     void SetUp() override {
-        static int count = 0;
-        dir = fs::temp_directory_path() /
-              ("deeplume-fish-" + std::to_string(::getpid()) + "-" + std::to_string(++count));
-        fs::create_directories(dir);
-        oldRoot = Resources::ContentRoot();
-        Resources::SetContentRoot(DEEPLUME_CONTENT_DIR);
-        Templates::ClearCache();
-        ASSERT_TRUE(PlayerPrefs::Open(dir.string()));
-        oldDataPath = Application::persistentDataPath();
-        Application::SetPersistentDataPath(dir.string());
-        GameServices::Reset();
         AchievementsIds::Load();
         world = std::make_unique<World>();
         Random::InitState(11);
@@ -93,15 +76,7 @@ protected:
         Frames(1);
         ASSERT_TRUE(hub->playing);
     }
-    void TearDown() override {
-        world.reset();
-        GameServices::Reset();
-        Application::SetPersistentDataPath(oldDataPath);
-        PlayerPrefs::Close();
-        Resources::SetContentRoot(oldRoot);
-        Templates::ClearCache();
-        fs::remove_all(dir);
-    }
+    void TearDown() override { world.reset(); }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world->Step(kFrame);
@@ -170,9 +145,6 @@ protected:
         return o;
     }
 
-    fs::path dir;
-    fs::path oldRoot;
-    std::string oldDataPath;
     std::unique_ptr<World> world;
     GameManager* hub = nullptr;
     SceneObject* player = nullptr;

@@ -1,19 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
-#include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
 #include "game/InGame/AI/Fish.h"
 #include "game/InGame/AI/FishModel.h"
 #include "game/Services/Data/GameDatabase.h"
+#include "tests/support/Sandbox.h"
 
 using namespace engine;
 
@@ -21,10 +19,9 @@ namespace {
 
 // Every swimming lifeform of the database that has the general brain comes as templates in the pool
 // "Wildlife": one per variant, each loading cleanly, naming its lifeform, with a model that moves.
-TEST(WildlifeTemplates, EveryMotileLifeformHasAWorkingTemplatePerVariant) {
-    auto oldRoot = Resources::ContentRoot();
-    Resources::SetContentRoot(DEEPLUME_CONTENT_DIR);
-    Templates::ClearCache();
+using WildlifeTemplates = testsupport::Sandbox;
+
+TEST_F(WildlifeTemplates, EveryMotileLifeformHasAWorkingTemplatePerVariant) {
     GameDatabase database;
     ASSERT_TRUE(database.LoadFromContent());
     // The prey fish and the giant jaws have components of their own.
@@ -64,8 +61,6 @@ TEST(WildlifeTemplates, EveryMotileLifeformHasAWorkingTemplatePerVariant) {
     }
     world.reset();
     Log::RemoveListener(id);
-    Resources::SetContentRoot(oldRoot);
-    Templates::ClearCache();
     EXPECT_GT(checked, 30);
     EXPECT_GE(causes.size(), 10u) << "the hunters kill under many names";
     EXPECT_TRUE(errors.empty()) << errors.front();
