@@ -23,6 +23,7 @@
 #include "game/Services/AchievementsLeaderboards/AchievementsIds.h"
 #include "game/Services/AchievementsLeaderboards/Ombrel.h"
 #include "game/InGame/Audio/MusicController.h"
+#include "game/Services/Screenshots/ScreenshotController.h"
 #include "game/InGame/Camera/GameCamera.h"
 #include "game/InGame/Exploration/ExplorationManager.h"
 #include "game/InGame/Player/Jelly.h"
@@ -31,7 +32,6 @@
 #include "game/Services/Data/SharedGameDatabase.h"
 #include "game/Services/Data/Wallet.h"
 #include "game/Services/Localization/Localizer.h"
-#include "game/Services/Screenshots/ScreenshotController.h"
 #include "game/Services/Tutorial/TutorialManager.h"
 #include "game/Services/Wildlife/Wildlife.h"
 #include "game/UI/Windows/UserInterfaceController.h"
@@ -130,8 +130,8 @@ void GameManager::Awake() {
     // 3. Components of the hub's own object where the scene left the references empty.
     if (!localizer) localizer = GetComponent<Localizer>();
     if (!tutorialManager) tutorialManager = GetComponent<TutorialManager>();
-    if (!screenshotController) screenshotController = GetComponent<ScreenshotController>();
     if (!userInterfaceController) userInterfaceController = GetComponent<UserInterfaceController>();
+    if (!screenshotController) screenshotController = GetComponent<ScreenshotController>();
     if (!explorationManager) explorationManager = GetComponent<ExplorationManager>();
 
     // 4. The tweening library, with its defaults.

@@ -59,6 +59,7 @@ void ExpectDeath(const std::vector<std::pair<double, std::string>>& strokes, lon
     EXPECT_EQ(run.state["GameManager"]["gameOver"], true);
     EXPECT_EQ(run.state["GameManager"]["playing"], false);
     EXPECT_EQ(run.prefs["GP"], 1) << "one game played";
+    EXPECT_EQ(run.state["ScreenshotController"]["picturesTaken"], 1) << "one picture of the death";
 }
 
 }  // namespace
