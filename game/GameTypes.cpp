@@ -43,19 +43,44 @@
 #include "game/Testing/PreyStandIn.h"
 #include "game/Testing/TimedMessageSender.h"
 #include "game/Testing/WildlifeTestSpawner.h"
+#include "game/UI/Buttons/DisableObjectButton.h"
+#include "game/UI/Buttons/GenericButton.h"
+#include "game/UI/Buttons/MenuNavButton.h"
+#include "game/UI/Buttons/OpenSceneButton.h"
+#include "game/UI/Buttons/OpenURLButton.h"
+#include "game/UI/Buttons/PreferenceBoolToggle.h"
+#include "game/UI/Buttons/ShaderTestButton.h"
+#include "game/UI/Buttons/StarButton.h"
+#include "game/UI/Buttons/ToggleObjectButton.h"
+#include "game/UI/Buttons/ToggleObjectsButton.h"
 #include "game/UI/Encyclopedia/DiscoveryNotification.h"
+#include "game/UI/Misc/BalanceLabel.h"
+#include "game/UI/Misc/DoubleTapHint.h"
+#include "game/UI/Misc/LocalizedLabel.h"
+#include "game/UI/TitleActivatorCodes/TitleActivatorCodesManager.h"
+#include "game/UI/TitleActivatorCodes/TitleLetterButton.h"
+#include "game/UI/Tutorial/HelpBubble.h"
+#include "game/UI/Tutorial/HelpBubbleButton.h"
+#include "game/UI/Tutorial/HelpBubbleCloser.h"
+#include "game/UI/Tutorial/TutoToPage.h"
+#include "game/UI/Tutorial/Tutorial.h"
+#include "game/UI/Windows/MainMenu.h"
 #include "game/UI/Windows/UserInterfaceController.h"
+#include "game/UI/Windows/UserInterfaceTree.h"
 
 void RegisterGameTypes() {
     engine::RegisterComponent<AudioMoodZone>();
+    engine::RegisterComponent<BalanceLabel>();
     engine::RegisterComponent<Checkpoint>();
     engine::RegisterComponent<CollectibleKohatora>();
     engine::RegisterComponent<DeeplumeLight>();
     engine::RegisterComponent<DeeplumeShaderCore>();
+    engine::RegisterComponent<DisableObjectButton>();
     engine::RegisterComponent<Discovery>();
     engine::RegisterComponent<DiscoveryBeacon>();
     engine::RegisterComponent<DiscoveryNotification>();
     engine::RegisterComponent<DiscoveryScanner>();
+    engine::RegisterComponent<DoubleTapHint>();
     engine::RegisterComponent<Egg>();
     engine::RegisterComponent<ExplorationManager>();
     engine::RegisterComponent<Fish>();
@@ -65,24 +90,43 @@ void RegisterGameTypes() {
     engine::RegisterComponent<Deeplume::Services::GameSaving::GameSaver>();
     engine::RegisterComponent<GameServicesManager>();
     engine::RegisterComponent<GameServicesTesting>();
+    engine::RegisterComponent<GenericButton>();
+    engine::RegisterComponent<HelpBubble>();
+    engine::RegisterComponent<HelpBubbleButton>();
+    engine::RegisterComponent<HelpBubbleCloser>();
     engine::RegisterComponent<InitApp>();
     engine::RegisterComponent<IntroFrames>();
     engine::RegisterComponent<Jelly>();
     engine::RegisterComponent<JellyfishBody>();
     engine::RegisterComponent<JellyfishManager>();
     engine::RegisterComponent<KohatoraAvailability>();
+    engine::RegisterComponent<LocalizedLabel>();
     engine::RegisterComponent<Localizer>();
+    engine::RegisterComponent<MainMenu>();
+    engine::RegisterComponent<MenuNavButton>();
     engine::RegisterComponent<Monster>();
     engine::RegisterComponent<MusicController>();
     engine::RegisterComponent<Ombrel>();
+    engine::RegisterComponent<OpenSceneButton>();
+    engine::RegisterComponent<OpenURLButton>();
+    engine::RegisterComponent<PreferenceBoolToggle>();
     engine::RegisterComponent<PreyStandIn>();
     engine::RegisterComponent<SavedKohatoraConflictResolutionTester>();
     engine::RegisterComponent<ScreenshotController>();
+    engine::RegisterComponent<ShaderTestButton>();
     engine::RegisterComponent<SplashScreen>();
+    engine::RegisterComponent<StarButton>();
     engine::RegisterComponent<TextureSwapAnimation>();
     engine::RegisterComponent<TimedMessageSender>();
+    engine::RegisterComponent<TitleActivatorCodesManager>();
+    engine::RegisterComponent<TitleLetterButton>();
+    engine::RegisterComponent<ToggleObjectButton>();
+    engine::RegisterComponent<ToggleObjectsButton>();
+    engine::RegisterComponent<TutoToPage>();
+    engine::RegisterComponent<Tutorial>();
     engine::RegisterComponent<TutorialManager>();
     engine::RegisterComponent<UserInterfaceController>();
+    engine::RegisterComponent<UserInterfaceTree>();
     engine::RegisterComponent<WaterBackdrop>();
     engine::RegisterComponent<WaterMotes>();
     engine::RegisterComponent<WildlifeTestSpawner>();

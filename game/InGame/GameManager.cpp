@@ -222,7 +222,7 @@ engine::Routine GameManager::InGameTimer() {
 void GameManager::IncreaseScore() {
     if (showGameOver) return;
     curScore++;
-    if (userInterfaceController) userInterfaceController->scoreLbl.text = std::to_string(curScore);
+    if (userInterfaceController) userInterfaceController->SetScoreText(curScore);
     ReportSurvivorAchievements();
 }
 

@@ -800,7 +800,7 @@ engine::Routine Jelly::LoadCheckpoint() {
     if (checkpoint && hub) {
         hub->curScore = checkpoint->savedScore;
         if (hub->userInterfaceController)
-            hub->userInterfaceController->scoreLbl.text = std::to_string(hub->curScore);
+            hub->userInterfaceController->SetScoreText(hub->curScore);
         int balance = Wallet::Stars();
         if (balance < checkpoint->savedStars)
             Wallet::AddStars(checkpoint->savedStars - balance);

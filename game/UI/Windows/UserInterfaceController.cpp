@@ -1,89 +1,425 @@
 #include "game/UI/Windows/UserInterfaceController.h"
 
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Application.h"
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/core/StateSnapshot.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/TweenScale.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/UISlider.h"
+#include "engine/ui/UISprite.h"
 #include "game/Constants/SaveKey.h"
 #include "game/InGame/Audio/MusicController.h"
 #include "game/InGame/GameManager.h"
+#include "game/InGame/Player/Jelly.h"
+#include "game/Services/AchievementsLeaderboards/GameServicesSignIn.h"
+#include "game/Services/AchievementsLeaderboards/Ombrel.h"
+#include "game/Services/GameSaving/GameSaver.h"
+#include "game/Services/Localization/Localizer.h"
 #include "game/Services/Tutorial/TutorialManager.h"
-#include "game/Services/Data/Wallet.h"
+#include "game/UI/Buttons/StarButton.h"
+#include "game/UI/Windows/MainMenu.h"
+#include "game/UI/Windows/UIBlackMask.h"
+#include "game/UI/Windows/UIInGameDisplay.h"
+#include "game/UI/Windows/UIOptions.h"
+#include "game/UI/Windows/UIRunEndHandoff.h"
+#include "game/UI/Windows/UIWindowNavigation.h"
+#include "game/UI/Windows/UserInterfaceTree.h"
+#include "tovek/Debugging/LoggerTovek.h"
 
-void UserInterfaceController::Reflect(engine::TypeBuilder<UserInterfaceController>& t) {
-    t.Message("RefreshStarsLabels", &UserInterfaceController::RefreshStarsLabels);
-    t.Routine("UnlockControlsDelayed", &UserInterfaceController::UnlockControlsDelayed);
-    t.Routine("AwaitReplay", &UserInterfaceController::AwaitReplay);
-    t.Field("replayDelay", &UserInterfaceController::replayDelay);
+
+namespace {
+constexpr float kMainMenuDelay = 2.5f;
+constexpr float kLogoLifetime = 4.0f;
+constexpr float kControlsLockTime = 3.0f;
+constexpr int kDebugRateInterval = 2;
+
+void SetShown(const engine::Ref<engine::SceneObject>& o, bool shown) {
+    if (engine::SceneObject* object = o.Get()) object->SetActive(shown);
+}
+template <typename C>
+void SetShown(const engine::Ref<C>& c, bool shown) {
+    if (C* component = c.Get()) component->gameObject().SetActive(shown);
+}
+}  // namespace
+
+UserInterfaceController::UserInterfaceController()
+    : navigation_(std::make_unique<UIWindowNavigation>(*this)),
+      blackMask_(std::make_unique<UIBlackMask>(*this)),
+      display_(std::make_unique<UIInGameDisplay>(*this)),
+      options_(std::make_unique<UIOptions>(*this)),
+      runEnd_(std::make_unique<UIRunEndHandoff>(*this)) {}
+
+UserInterfaceController::~UserInterfaceController() = default;
+
+const char* UserInterfaceController::MenuName(MenuType menu) {
+    static const char* const names[] = {"main",       "inGame",  "pause",   "screenshot",        "gameOver",
+                                        "deathScreenshot", "abilities", "shop", "options",           "credits",
+                                        "incentive",  "googlePlayConnect", "encyclopedia", "jellyfishes", "donation"};
+    auto i = static_cast<size_t>(menu);
+    return i < std::size(names) ? names[i] : "unknown";
 }
 
-void UserInterfaceController::RefreshStarsLabels() {
-    shownStars = Wallet::Stars();
+void UserInterfaceController::Reflect(engine::TypeBuilder<UserInterfaceController>& t) {
+    t.Field("debugMode", &UserInterfaceController::debugMode)
+        .Field("gameManager", &UserInterfaceController::gameManager)
+        .Field("localizer", &UserInterfaceController::localizer)
+        .Field("tutorialManager", &UserInterfaceController::tutorialManager)
+        .Field("windowTweenSpeed", &UserInterfaceController::windowTweenSpeed)
+        .Field("rateInterval", &UserInterfaceController::rateInterval);
+    t.Message("ShowMainMenu", &UserInterfaceController::ShowMainMenu)
+        .Message("ShowInGamePanel", &UserInterfaceController::ShowInGamePanel)
+        .Message("ShowPause", &UserInterfaceController::ShowPause)
+        .Message("ClosePause", &UserInterfaceController::ClosePause)
+        .Message("DisplayOptions", &UserInterfaceController::DisplayOptions)
+        .Message("CloseOptions", &UserInterfaceController::CloseOptions)
+        .Message("DisplayShop", &UserInterfaceController::DisplayShop)
+        .Message("CloseShop", &UserInterfaceController::CloseShop)
+        .Message("ShowAbilities", &UserInterfaceController::ShowAbilities)
+        .Message("CloseAbilities", &UserInterfaceController::CloseAbilities)
+        .Message("ShowJellyfishes", &UserInterfaceController::ShowJellyfishes)
+        .Message("CloseJellyfishes", &UserInterfaceController::CloseJellyfishes)
+        .Message("ShowEncyclopedia", &UserInterfaceController::ShowEncyclopedia)
+        .Message("CloseEncyclopedia", &UserInterfaceController::CloseEncyclopedia)
+        .Message("ShowDonationWindow", &UserInterfaceController::ShowDonationWindow)
+        .Message("CloseDonationWindow", &UserInterfaceController::CloseDonationWindow)
+        .Message("PlayTutorialAgain", &UserInterfaceController::PlayTutorialAgain)
+        .Message("SkipTutorial", &UserInterfaceController::SkipTutorial)
+        .Message("ActivateInGamePanel", &UserInterfaceController::ActivateInGamePanel)
+        .Message("CloseInGamePanel", &UserInterfaceController::CloseInGamePanel)
+        .Message("ToggleBlackMask", &UserInterfaceController::ToggleBlackMask)
+        .Message("RefreshStarsLabels", &UserInterfaceController::RefreshStarsLabels)
+        .Message("ShowEnergyBar", &UserInterfaceController::ShowEnergyBar)
+        .Message("ShowScoreLabel", &UserInterfaceController::ShowScoreLabel)
+        .Message("AddCollectedStar", &UserInterfaceController::AddCollectedStar)
+        .Message("SignIn", &UserInterfaceController::SignIn)
+        .Message("SignOut", &UserInterfaceController::SignOut);
+    t.Routine("UnlockControlsDelayed", &UserInterfaceController::UnlockControlsDelayed)
+        .Routine("DestroyLogoDelayed", &UserInterfaceController::DestroyLogoDelayed);
+    t.Routine("RestartAfterGameOver", &UserInterfaceController::RestartAfterGameOver);
+}
+
+// --- helpers shared by the concerns ---
+
+GameManager* UserInterfaceController::Hub() const {
+    if (GameManager* hub = gameManager.Get()) return hub;
+    return GameManager::Instance();
+}
+
+bool UserInterfaceController::MustPlayIntroTutorial() const {
+    return tutorialManager && tutorialManager->MustPlayIntroTutorial;
+}
+
+bool UserInterfaceController::InTutorial() const {
+    return tutorialManager && tutorialManager->inTutorial;
+}
+
+void UserInterfaceController::PlaySound(const char* name) {
+    engine::AudioSystem::Get().Play(name);
+}
+
+void UserInterfaceController::DebugLog(const char* line) const {
+    if (debugMode) Tovek::Debugging::LoggerTovek::Log(line);
+}
+
+// --- life cycle ---
+
+void UserInterfaceController::Awake() {
+    if (!gameManager) gameManager = GetComponent<GameManager>();
+    if (!localizer) localizer = GetComponent<Localizer>();
+    if (!tutorialManager) tutorialManager = GetComponent<TutorialManager>();
+    // Taken only when the start-up made one: the controller itself never needs to create the service.
+    gameSaver = world().FindObjectOfType<Deeplume::Services::GameSaving::GameSaver>(true);
+    Ombrel_Instance = Ombrel::Instance();
+    if (debugMode) {
+        rateInterval = kDebugRateInterval;
+        engine::PlayerPrefs::SetInt(SaveKey::TotalRatePopup, 0);
+    }
+    activeMenu = MenuType::main;
+    TakeTree();
+    hasClickedScreenshotBtn = engine::PlayerPrefs::GetBool(SaveKey::HasClickedScreenshot, false);
+    SetShown(tutorialDialog, false);
+    options_->Init();
+    options_->ShowSignedIn(GameServicesSignIn::IsSignedIn());
+    ManageScreenRatio();
+    HandOverPlayerWidgets();
+    RegisterState();
+}
+
+void UserInterfaceController::TakeTree() {
+    if (UserInterfaceTree* tree = world().FindObjectOfType<UserInterfaceTree>(true))
+        static_cast<UserInterfaceSceneRefs&>(*this) = tree->refs;
+    if (StarButton* button = starButton.Get()) starButtonGO = &button->gameObject();
+    if (engine::UISprite* star = collectedStar.Get()) collectedStarGO = &star->gameObject();
+    if (mainTitle) mainTitleBasePosition = mainTitle->transform.LocalPosition();
+}
+
+void UserInterfaceController::HandOverPlayerWidgets() {
+    // The player's life bar and hints live in the window tree, which the player's template cannot name.
+    GameManager* hub = Hub();
+    Jelly* player = hub ? hub->PlayerScript.Get() : nullptr;
+    if (!player) return;
+    if (energyBar) player->energyBar = energyBar;
+    if (energyBarBgrd) player->energyBarBgrd = energyBarBgrd;
+    if (energyBarHint) {
+        player->energyBarHint = energyBarHint;
+        player->energyBarHintGO = &energyBarHint->gameObject();
+    }
+    if (starArrow) player->starArrow = starArrow;
+    if (doubleTapHint) player->doubleTapHint = doubleTapHint;
+    if (starButtonGO) player->starButton = starButtonGO;
+    if (StarButton* button = starButton.Get(); button && !button->playerScript) button->playerScript = player;
+}
+
+void UserInterfaceController::RegisterState() {
+    engine::StateSnapshot::Register("UserInterfaceController", this, [this] {
+        return nlohmann::json{{"activeMenu", MenuName(activeMenu)},
+                              {"lastMenu", MenuName(lastMenu)},
+                              {"UILock", UILock},
+                              {"ControlsLocked", ControlsLocked}};
+    });
+}
+
+void UserInterfaceController::Start() {
+    RefreshStarsLabels();
+    SetShown(InGamePanel, false);
+    if (MustPlayIntroTutorial()) {
+        SetShown(MainMenu, false);
+    } else {
+        Invoke("ShowMainMenu", kMainMenuDelay);
+        UILock = true;
+    }
+    StartRoutine("DestroyLogoDelayed");
+    StartRoutine("UnlockControlsDelayed");
+    display_->SetCollectedStarOpacity(0.0f);
+    blackMask_->SetOpacity(0.0f);
+    if (Localizer* loc = localizer.Get()) {
+        shareScoreText = loc->GetLocal("sharedscore");
+        shareHighscoreText = loc->GetLocal("sharedhighscore");
+    }
+    if (engine::SceneObject* logo = tovekLogo.Get()) logo->transform.SetParent(nullptr);
+}
+
+engine::Routine UserInterfaceController::DestroyLogoDelayed() {
+    co_await engine::Seconds(kLogoLifetime);
+    if (engine::SceneObject* logo = tovekLogo.Get()) world().Destroy(logo);
+}
+
+engine::Routine UserInterfaceController::RestartAfterGameOver() {
+    return runEnd_->RestartAfterGameOver();
 }
 
 engine::Routine UserInterfaceController::UnlockControlsDelayed() {
     ControlsLocked = true;
-    co_await engine::Seconds(3.0f);
+    co_await engine::Seconds(kControlsLockTime);
     ControlsLocked = false;
 }
 
-void UserInterfaceController::Awake() {
-    // The volumes chosen in the options.
-    engine::AudioSystem& audio = engine::AudioSystem::Get();
-    audio.SetCategoryVolume("Music", engine::PlayerPrefs::GetFloat(SaveKey::MusicVolume, 0.0f));
-    audio.SetCategoryVolume("SFX", engine::PlayerPrefs::GetFloat(SaveKey::SfxVolume, 0.0f));
-}
-
 void UserInterfaceController::OnEnable() {
-    if (GameManager* hub = GameManager::Instance()) {
-        hub->OnGameRestartRequest.Add(this, &UserInterfaceController::HandleGameRestartRequest);
-        hub->OnGameOver.Add(this, &UserInterfaceController::HandleGameOver);
-        hub->OnGameReset.Add(this, &UserInterfaceController::HandleGameReset);
+    GameManager* hub = Hub();
+    if (hub) {
+        gameManager = hub;
+        hub->OnNewGame.Add(this, &UserInterfaceController::OnNewGame);
+        hub->OnGameOver.Add(this, &UserInterfaceController::OnGameOver);
+        hub->OnGameRestartRequest.Add(this, &UserInterfaceController::OnGameRestartRequest);
+        hub->OnGameReset.Add(this, &UserInterfaceController::OnGameReset);
     }
-    auto& input = engine::Input::Get();
-    tapToken_ = input.OnTap([this](const engine::TapGesture&) { replayTouched_ = true; }, this);
-    swipeToken_ = input.OnSwipeEnd([this](const engine::SwipeGesture&) { replayTouched_ = true; }, this);
+    GameServicesSignIn::OnPlayerLogInSuccess.Add(this, &UserInterfaceController::OnGameServicesLogInSuccess);
+    GameServicesSignIn::OnPlayerLogInFailed.Add(this, &UserInterfaceController::OnGameServicesLogInFailed);
+    GameServicesSignIn::OnPlayerLogOut.Add(this, &UserInterfaceController::OnGameServicesLogOut);
 }
 
 void UserInterfaceController::OnDisable() {
-    if (engine::Input* input = world().FindSystem<engine::Input>()) {
-        input->Unsubscribe(tapToken_);
-        input->Unsubscribe(swipeToken_);
+    // Never skipped, not even while the application pauses or quits: a handler left behind would be
+    // called on a controller that is gone.
+    if (GameManager* hub = gameManager.Get()) {
+        hub->OnNewGame.Remove(this, &UserInterfaceController::OnNewGame);
+        hub->OnGameOver.Remove(this, &UserInterfaceController::OnGameOver);
+        hub->OnGameRestartRequest.Remove(this, &UserInterfaceController::OnGameRestartRequest);
+        hub->OnGameReset.Remove(this, &UserInterfaceController::OnGameReset);
     }
-    if (GameManager::ApplicationIsQuittingOrPausing()) return;
-    if (GameManager* hub = GameManager::Instance()) {
-        hub->OnGameRestartRequest.Remove(this, &UserInterfaceController::HandleGameRestartRequest);
-        hub->OnGameOver.Remove(this, &UserInterfaceController::HandleGameOver);
-        hub->OnGameReset.Remove(this, &UserInterfaceController::HandleGameReset);
+    GameServicesSignIn::OnPlayerLogInSuccess.Remove(this, &UserInterfaceController::OnGameServicesLogInSuccess);
+    GameServicesSignIn::OnPlayerLogInFailed.Remove(this, &UserInterfaceController::OnGameServicesLogInFailed);
+    GameServicesSignIn::OnPlayerLogOut.Remove(this, &UserInterfaceController::OnGameServicesLogOut);
+}
+
+void UserInterfaceController::LateUpdate() {
+    navigation_->ReleaseLockOfEndedSlide();
+}
+
+// --- hub and service events ---
+
+// The game-over window's sequence answers these two once it exists.
+void UserInterfaceController::OnGameOver() {
+    runEnd_->OnGameOver();
+}
+
+void UserInterfaceController::OnGameRestartRequest() {
+    runEnd_->OnGameRestartRequest();
+}
+
+void UserInterfaceController::OnNewGame() {
+    ShowInGamePanel();
+}
+
+void UserInterfaceController::OnGameReset() {
+    if (engine::SceneObject* options = OptionsWindow.Get()) {
+        options->transform.SetLocalPosition({0.0f, 0.0f, 0.0f});
+        options->SetActive(false);
     }
+    ToggleBlackMask(false);
+    if (engine::SceneObject* logo = tovekLogo.Get()) world().Destroy(logo);
+    if (StarButton* button = starButton.Get()) button->reloaded = 0.0f;
+    display_->SetCollectedStarOpacity(0.0f);
+    if (GameManager* hub = Hub()) SetScoreText(hub->curScore);
+    if (MustPlayIntroTutorial()) {
+        SetShown(MainMenu, false);
+        SetShown(InGamePanel, false);
+    } else {
+        ShowMainMenu();
+        UILock = true;
+        // Back on the main menu, waiting in the egg.
+        if (GameManager* hub = Hub(); hub && hub->musicController)
+            hub->musicController->ChangeAudioMood(AudioMood::unborn);
+    }
+    if (engine::UILabel* label = shopStarsLbl.Get()) label->SetColor(engine::Color::white());
 }
 
-void UserInterfaceController::HandleGameOver() {
-    StopRoutine("AwaitReplay");
-    StartRoutine("AwaitReplay");
+void UserInterfaceController::OnGameServicesLogInSuccess() {
+    engine::Log::Info("Game Services: Log in success. Switch options buttons.");
+    options_->ShowSignedIn(true);
 }
 
-engine::Routine UserInterfaceController::AwaitReplay() {
-    // The touch that ended the run must not also start the next one.
-    co_await engine::RealSeconds(replayDelay);
-    replayTouched_ = false;
-    co_await engine::Until([this] { return replayTouched_; });
-    GameManager* hub = GameManager::Instance();
-    if (hub && hub->gameOver) hub->Restart();
+void UserInterfaceController::OnGameServicesLogInFailed() {
+    options_->ShowSignedIn(false);
 }
 
-void UserInterfaceController::HandleGameRestartRequest() {
-    StopRoutine("AwaitReplay");
-    GameManager* hub = GameManager::Instance();
-    if (!hub) return;
-    hub->gameOver = false;
-    hub->showGameOver = false;
-    hub->CheckSafeRestart();
+void UserInterfaceController::OnGameServicesLogOut() {
+    options_->ShowSignedIn(false);
 }
 
-void UserInterfaceController::HandleGameReset() {
-    GameManager* hub = GameManager::Instance();
-    if (!hub || (hub->tutorialManager && hub->tutorialManager->MustPlayIntroTutorial)) return;
-    // Back on the main menu, waiting in the egg.
-    if (hub->musicController) hub->musicController->ChangeAudioMood(AudioMood::unborn);
+// --- window operations ---
+
+void UserInterfaceController::ShowMainMenu() { navigation_->ShowMainMenu(); }
+void UserInterfaceController::ShowInGamePanel() { navigation_->ShowInGamePanel(); }
+void UserInterfaceController::ShowPause() { navigation_->ShowPause(); }
+void UserInterfaceController::ClosePause() { navigation_->ClosePause(); }
+void UserInterfaceController::HidePauseWindow() { navigation_->HidePauseWindow(); }
+void UserInterfaceController::DisplayOptions() { navigation_->DisplayOptions(); }
+void UserInterfaceController::CloseOptions() { navigation_->CloseOptions(); }
+void UserInterfaceController::DisplayShop() { navigation_->DisplayShop(); }
+void UserInterfaceController::CloseShop() { navigation_->CloseShop(); }
+void UserInterfaceController::ShowAbilities() { navigation_->ShowAbilities(); }
+void UserInterfaceController::CloseAbilities() { navigation_->CloseAbilities(); }
+void UserInterfaceController::ShowJellyfishes() { navigation_->ShowJellyfishes(); }
+void UserInterfaceController::CloseJellyfishes() { navigation_->CloseJellyfishes(); }
+void UserInterfaceController::ShowEncyclopedia() { navigation_->ShowEncyclopedia(); }
+void UserInterfaceController::CloseEncyclopedia() { navigation_->CloseEncyclopedia(); }
+void UserInterfaceController::ShowDonationWindow() { navigation_->ShowDonationWindow(); }
+void UserInterfaceController::CloseDonationWindow() { navigation_->CloseDonationWindow(); }
+void UserInterfaceController::PlayTutorialAgain() { navigation_->PlayTutorialAgain(); }
+
+void UserInterfaceController::SkipTutorial() {
+    if (TutorialManager* tutorial = tutorialManager.Get()) tutorial->EndTutorial();
+    if (GameManager* hub = Hub()) hub->Restart();
+}
+
+void UserInterfaceController::ActivateInGamePanel() { SetShown(InGamePanel, true); }
+void UserInterfaceController::CloseInGamePanel() { SetShown(InGamePanel, false); }
+
+// --- black mask ---
+
+void UserInterfaceController::ToggleBlackMask(bool activate) { blackMask_->Toggle(activate); }
+void UserInterfaceController::BlackMaskToBlack() { blackMask_->ToBlack(0.3f, 0.0f); }
+void UserInterfaceController::BlackMaskToBlack(float duration, float delay) { blackMask_->ToBlack(duration, delay); }
+void UserInterfaceController::BlackMaskToTransparent() { blackMask_->ToTransparent(); }
+void UserInterfaceController::UpdateBlackMaskOpacity(float opacity) { blackMask_->SetOpacity(opacity); }
+void UserInterfaceController::DisableBlackMask() { blackMask_->Disable(); }
+
+// --- in-game display ---
+
+void UserInterfaceController::RefreshStarsLabels() { display_->RefreshStarsLabels(); }
+void UserInterfaceController::RefreshShop() { display_->RefreshShop(); }
+void UserInterfaceController::UpdateStarLabel(float value) { display_->UpdateStarLabel(value); }
+void UserInterfaceController::UpdateAbilitiesStarLabel(float value) { display_->UpdateAbilitiesStarLabel(value); }
+void UserInterfaceController::ShowEnergyBar() { display_->ShowEnergyBar(); }
+void UserInterfaceController::ShowScoreLabel() { display_->ShowScoreLabel(); }
+void UserInterfaceController::ShowStarButton() { display_->ShowStarButton(); }
+void UserInterfaceController::AddCollectedStar() { display_->AddCollectedStar(); }
+void UserInterfaceController::HideEnergyBar() {
+    SetShown(energyBar, false);
+    SetShown(energyBarBgrd, false);
+}
+void UserInterfaceController::HideScoreLabel() { SetShown(scoreLbl, false); }
+void UserInterfaceController::HideStarButton() { SetShown(starButtonGO, false); }
+void UserInterfaceController::ShowStarBalance(const std::string& text) {
+    if (StarButton* button = starButton.Get()) button->AddStars(text);
+}
+void UserInterfaceController::SetScoreText(int score) {
+    if (engine::UILabel* label = scoreLbl.Get()) label->SetText(std::to_string(score));
+}
+
+// --- options ---
+
+void UserInterfaceController::SetMusicVolume() { options_->SetMusicVolume(); }
+void UserInterfaceController::SetSFXVolume() { options_->SetSFXVolume(); }
+
+void UserInterfaceController::SignIn() {
+    SetShown(optionsSignInButton, false);
+    SetShown(optionsSignInLoadingIndicator, true);
+    GameServicesSignIn::SignIn();
+}
+
+void UserInterfaceController::SignOut() { GameServicesSignIn::SignOut(); }
+
+int UserInterfaceController::GetUIWidth() const {
+    engine::UIRoot* root = uiRoot ? uiRoot->GetComponent<engine::UIRoot>() : nullptr;
+    if (root) return root->GetUIWidth();
+    int w = engine::Screen::width(), h = engine::Screen::height();
+    // No screen height yet (a minimised window): nothing to scale by.
+    if (h <= 0) return 0;
+    return static_cast<int>(std::ceil(1280.0 / h * w));
+}
+
+int UserInterfaceController::GetUIHeight() const {
+    engine::UIRoot* root = uiRoot ? uiRoot->GetComponent<engine::UIRoot>() : nullptr;
+    return root ? root->GetUIHeight() : 1280;
+}
+
+// --- narrow and wide screens ---
+
+void UserInterfaceController::ManageScreenRatio() {
+    int w = engine::Screen::width(), h = engine::Screen::height();
+    if (w <= 0 || h <= 0) return;  // a zero screen height is never divided by
+    float aspect = static_cast<float>(w) / static_cast<float>(h);
+    Tovek::Debugging::LoggerTovek::Log(engine::Format("screen ratio : {0}", aspect));
+    if (aspect > 0.43f)
+        if (engine::SceneObject* mask = visibilityReductionMask.Get()) world().Destroy(mask);
+    if (aspect < 0.5f) {
+        int uiWidth = GetUIWidth();
+        float scale = uiWidth >= 500 ? 0.85f : static_cast<float>(uiWidth) / 540.0f;
+        correctedWindowScale = {scale, scale, scale};
+        for (const auto* window : {&PausePanel, &GameOverPanel, &ratePopUpGO, &ShopWindow, &jellyfishWindow,
+                                   &abilitiesWindow, &encyclopediaWindow, &OptionsWindow, &donationWindow})
+            if (engine::SceneObject* o = window->Get()) o->transform.SetLocalScale(correctedWindowScale);
+        if (engine::SceneObject* widget = ScreenshotWidget.Get())
+            widget->transform.SetLocalScale(correctedWindowScale * 0.9f);
+        if (uiWidth < 570)
+            if (engine::SceneObject* toast = discoveryNotificationTsfm.Get())
+                toast->transform.SetLocalScale(toast->transform.LocalScale() *
+                                               (static_cast<float>(uiWidth - 110) / 460.0f));
+    }
+    if (aspect < 0.62f) {
+        float s = aspect / 0.625f;
+        for (const auto* o : {&mainTitle, &mainMenuButtons})
+            if (engine::SceneObject* object = o->Get()) object->transform.SetLocalScale({s, s, s});
+    }
 }

@@ -35,6 +35,8 @@
 #include "game/Services/Screenshots/ScreenshotController.h"
 #include "game/Services/Tutorial/TutorialManager.h"
 #include "game/Services/Wildlife/Wildlife.h"
+#include "engine/ui/UILabel.h"
+#include "game/UI/Buttons/StarButton.h"
 #include "game/UI/Windows/UserInterfaceController.h"
 #include "tovek/Events/EventGameReset.h"
 #include "tovek/Events/EventManager.h"
@@ -114,7 +116,9 @@ protected:
     fs::path SoundDir() const { return dir / "sounds"; }
 
     // The hub's object as the game scene has it: window controller and tutorial manager beside the hub.
-    GameManager* MakeHub(bool mustPlayTutorial = false, bool withListener = false) {
+    // The window controller sits beside the hub but only answers the hub's events with `withWindows`:
+    // the hub's own tests drive the run by hand.
+    GameManager* MakeHub(bool mustPlayTutorial = false, bool withListener = false, bool withWindows = false) {
         SceneObject* o = world->CreateObject("Manager");
         o->tag = "GameManager";
         o->SetActive(false);
@@ -122,6 +126,15 @@ protected:
         tutorial->MustPlayIntroTutorial = mustPlayTutorial;
         tutorial->inTutorial = false;
         ui = o->AddComponent<UserInterfaceController>();
+        ui->SetEnabled(withWindows);
+        // The display's score label and the star button's label, which the hub's changes reach.
+        scoreLabel = world->CreateObject("Score")->AddComponent<UILabel>();
+        ui->scoreLbl = scoreLabel;
+        SceneObject* star = world->CreateObject("StarButton");
+        starLabel = star->AddComponent<UILabel>();
+        StarButton* button = star->AddComponent<StarButton>();
+        button->starsLbl = starLabel;
+        ui->starButton = button;
         hub = o->AddComponent<GameManager>();
         if (withListener) o->AddComponent<RunListener>();
         o->SetActive(true);
@@ -151,6 +164,8 @@ protected:
     std::unique_ptr<World> world;
     GameManager* hub = nullptr;
     UserInterfaceController* ui = nullptr;
+    UILabel* scoreLabel = nullptr;
+    UILabel* starLabel = nullptr;
     TutorialManager* tutorial = nullptr;
 };
 }  // namespace
@@ -214,10 +229,10 @@ TEST_F(GameManagerTest, GiveStarsDoublesAndCapsAt999) {
     };
     for (const Case& c : cases) {
         SetStars(c.balance);
-        ui->shownStars = -1;
+        starLabel->SetText("-");
         hub->GiveStars(c.amount);
         EXPECT_EQ(Wallet::Stars(), c.expected) << c.balance << " + " << c.amount;
-        EXPECT_EQ(ui->shownStars != -1, c.labelsRefreshed) << c.balance << " + " << c.amount;
+        EXPECT_EQ(starLabel->text() != "-", c.labelsRefreshed) << c.balance << " + " << c.amount;
     }
 }
 
@@ -239,14 +254,14 @@ TEST_F(GameManagerTest, SurvivorAchievementsOncePerRunAndAgainAfterAReset) {
     EXPECT_FALSE(Unlocked(AchievementsIds::veteranSurvivor()));
     score(89);
     EXPECT_EQ(hub->curScore, 109);
-    EXPECT_EQ(ui->scoreLbl.text, "109");
+    EXPECT_EQ(scoreLabel->text(), "109");
     EXPECT_TRUE(Unlocked(AchievementsIds::veteranSurvivor()));
     EXPECT_FALSE(hub->hasReportedEliteSurvivorAchievement);
 
     hub->showGameOver = true;
     hub->IncreaseScore();
     EXPECT_EQ(hub->curScore, 109) << "the game-over display freezes the score";
-    EXPECT_EQ(ui->scoreLbl.text, "109");
+    EXPECT_EQ(scoreLabel->text(), "109");
     hub->showGameOver = false;
 
     hub->CheckSafeRestart();
@@ -315,15 +330,16 @@ TEST_F(GameManagerTest, GameOverRaisesFirstThenEndsTheRunOnce) {
 }
 
 TEST_F(GameManagerTest, GameOverInTheIntroTutorialRequestsARestartAndCountsNoGame) {
-    MakeHub(true, true);
+    MakeHub(true, true, true);
     AudioSystem::Get().PlayMusic("Theme");
     hub->GameOver();
     EXPECT_EQ(Journal(), (std::vector<std::string>{"OnGameOver gameOver=0", "OnGameRestartRequest"}));
     EXPECT_EQ(GamesPlayed(), 0);
     EXPECT_FALSE(AudioSystem::Get().IsMusicPlaying());
     EXPECT_EQ(NextGameoverPart(), 1);
-    // The window controller answers the request with the safe restart: the reset follows.
-    Frames(1);
+    // The window controller answers the request with a fade to black and the safe restart: the reset
+    // follows.
+    Seconds(0.6f);
     EXPECT_EQ(Journal().back(), "OnGameReset score=0");
     hub->GameOver();
     EXPECT_EQ(GamesPlayed(), 0);

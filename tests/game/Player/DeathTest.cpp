@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "PlayerFixture.h"
+#include "engine/ui/UILabel.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -163,7 +164,7 @@ TEST_F(CheckpointTest, DeathInTheTutorialReturnsToTheCheckpointAsItWas) {
     EXPECT_NEAR(player->transform.EulerAngles().z, 30.0f, 1.0f);
     EXPECT_FLOAT_EQ(jelly->curEnergy, 100.0f);
     EXPECT_EQ(hub->curScore, 3);
-    EXPECT_EQ(ui->scoreLbl.text, "3");
+    EXPECT_EQ(ui->scoreLbl->text(), "3");
     EXPECT_EQ(Wallet::Stars(), 7);
     EXPECT_EQ(hub->causeOfDeath, DeathType::None);
     EXPECT_EQ(display->calls,

@@ -1,5 +1,7 @@
 #include "PlayerFixture.h"
 
+#include "engine/ui/UILabel.h"
+
 #include "engine/anim/AnimatorController.h"
 #include "engine/services/GameServices.h"
 #include "game/Services/AchievementsLeaderboards/AchievementsIds.h"
@@ -38,8 +40,11 @@ void PlayerTest::MakeScene(const char* database) {
     manager->tag = "GameManager";
     manager->SetActive(false);
     tutorial = manager->AddComponent<TutorialManager>();
-    ui = manager->AddComponent<UserInterfaceController>();
+    // The test's display first: the player asks the first one on the hub's object.
     display = manager->AddComponent<TestDisplay>();
+    ui = manager->AddComponent<UserInterfaceController>();
+    ui->SetEnabled(false);  // no windows: the player's tests drive the run themselves
+    ui->scoreLbl = world->CreateObject("Score")->AddComponent<UILabel>();
     hub = manager->AddComponent<GameManager>();
     manager->SetActive(true);
     hub->OnNewGame.Add([this] { ++newGames; });
