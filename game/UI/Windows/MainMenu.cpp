@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/UITweener.h"
+#include "game/InGame/GameManager.h"
 #include "game/UI/Windows/UserInterfaceController.h"
 
 
@@ -40,6 +41,9 @@ void MainMenu::Reflect(engine::TypeBuilder<MainMenu>& t) {
 }
 
 void MainMenu::Awake() {
+    // The menu lives in the window tree's template, which cannot name the controller on the hub.
+    if (!userInterfaceController)
+        if (GameManager* hub = GameManager::Instance()) userInterfaceController = hub->userInterfaceController;
     if (NavBar) NavBarStartPos = NavBar->transform.LocalPosition();
     for (MenuButton* b : {&shopButton, &jellyfishButton, &abilitiesButton, &encyclopediaButton, &optionsButton,
                           &donationButton})

@@ -129,7 +129,10 @@ void UIInGameDisplay::AddCollectedStar() {
     t.SetLocalPosition({0.0f, 0.0f, 0.0f});
     t.SetLocalScale({1.0f, 1.0f, 1.0f});
     star->gameObject().SetActive(true);
-    engine::Vector3 landing = button->transform.LocalPosition() + kStarLanding;
+    // The button may sit in a corner of its own: its place is taken in the star's space.
+    engine::Transform* parent = t.Parent();
+    engine::Vector3 buttonAt = button->transform.Position();
+    engine::Vector3 landing = (parent ? parent->InverseTransformPoint(buttonAt) : buttonAt) + kStarLanding;
     starMove_ = engine::Tween::LocalMove(t, landing, kStarFlight).OnComplete([this] { OnCollectedStarAnimComplete(); });
     starScale_ = engine::Tween::Scale(t, kStarGrownScale, kStarGrow);
     starFade_ = engine::Tween::Value(0.0f, 1.0f, kStarFadeIn, [this](float a) { SetCollectedStarOpacity(a); })

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GameRun.h"
+
+namespace {
+// The title opens about 4.5 s in (splash, intro, game scene, then 2.5 s); the first swipe after it
+// hatches the jellyfish.
+const char* kHatch = "6.0 swipe 0.5 0.45 0.5 0.65 0.15";
+// The pause button sits in the top-left corner, the pause window's resume button above the centre.
+const char* kTapPause = "8.0 tap 0.094 0.94";
+const char* kTapResume = "9.5 tap 0.5 0.6";
+}  // namespace
+
+// The windows as a player meets them: the title and main menu over the egg, the in-game display once
+// the first swipe hatches the jellyfish, pause and resume by taps, and after a game over the main menu
+// again with the jellyfish back in its egg.
+TEST(Windows, TheTitleTheRunPauseAndTheWayBackToTheMainMenu) {
+    struct Case {
+        const char* name;
+        long long frames;
+        std::vector<std::string> input;
+        const char* activeMenu;
+        bool paused;
+        bool hatched;
+    } cases[] = {
+        {"the main menu opens", 330, {}, "main", false, false},
+        {"a swipe hatches and brings the in-game display", 450, {kHatch}, "inGame", false, true},
+        {"a tap on the pause button pauses", 540, {kHatch, kTapPause}, "pause", true, true},
+        {"a tap on resume plays on", 660, {kHatch, kTapPause, kTapResume}, "inGame", false, true},
+        // Hatch, then swim left and down onto the spikes of the floor; the run ends, the screen fades and
+        // the hub's reset brings the main menu back.
+        {"after a game over the main menu returns",
+         1500,
+         {kHatch, "6.8 swipe 0.3 0.5 0.1 0.5 0.15", "7.6 swipe 0.3 0.5 0.1 0.5 0.15", "8.4 swipe 0.3 0.5 0.1 0.5 0.15",
+          "9.2 swipe 0.5 0.7 0.5 0.3 0.15", "10.0 swipe 0.5 0.7 0.5 0.3 0.15", "10.8 swipe 0.5 0.7 0.5 0.3 0.15",
+          "11.6 swipe 0.5 0.7 0.5 0.3 0.15"},
+         "main",
+         false,
+         false},
+    };
+    for (const Case& c : cases) {
+        GameRun run;
+        run.frames = c.frames;
+        run.input = c.input;
+        ASSERT_EQ(run.Run(), 0) << run.log;
+        ASSERT_TRUE(run.state.contains("UserInterfaceController")) << run.log;
+        const auto& ui = run.state["UserInterfaceController"];
+        EXPECT_EQ(ui["activeMenu"], c.activeMenu) << c.name;
+        EXPECT_EQ(ui["ControlsLocked"], c.paused) << c.name;
+        EXPECT_EQ(run.state["GameManager"]["gamePaused"], c.paused) << c.name;
+        EXPECT_EQ(run.state["Player"]["hatched"], c.hatched) << c.name;
+        if (std::string(c.activeMenu) == "main" && c.frames > 1000) {
+            EXPECT_EQ(run.prefs["GP"], 1) << "the game was counted";
+            EXPECT_EQ(run.state["GameManager"]["gameOver"], false) << c.name;
+        }
+    }
+}
