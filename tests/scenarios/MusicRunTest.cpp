@@ -10,8 +10,9 @@
 
 // The real start-up chain (which writes the volume defaults), then the game scene with its music.
 namespace {
-// The game scene is up after about 3.3 s (see the start-up scenario).
-constexpr double kHatch = 4.5;
+// The game scene is up after about 3.3 s (see the start-up scenario); its main menu opens the controls
+// 2.5 s later.
+constexpr double kHatch = 6.5;
 const std::string kSwipe = " swipe 0.5 0.3 0.5 0.7 0.15";
 
 int PartsOf(const std::string& item) {

@@ -27,15 +27,20 @@ TEST(Windows, TheTitleTheRunPauseAndTheWayBackToTheMainMenu) {
         bool hatched;
     } cases[] = {
         {"the main menu opens", 330, {}, "main", false, false},
-        {"a swipe hatches and brings the in-game display", 450, {kHatch}, "inGame", false, true},
         {"a tap on the pause button pauses", 540, {kHatch, kTapPause}, "pause", true, true},
-        {"a tap on resume plays on", 660, {kHatch, kTapPause, kTapResume}, "inGame", false, true},
+        {"a tap on resume plays on, in the in-game display that the hatching brought",
+         660,
+         {kHatch, kTapPause, kTapResume},
+         "inGame",
+         false,
+         true},
         // Hatch, then swim left and down onto the spikes of the floor; the run ends, the screen fades and
         // the hub's reset brings the main menu back.
         {"after a game over the main menu returns",
          1500,
-         {kHatch, "6.8 swipe 0.3 0.5 0.1 0.5 0.15", "7.6 swipe 0.3 0.5 0.1 0.5 0.15", "8.4 swipe 0.3 0.5 0.1 0.5 0.15",
-          "9.2 swipe 0.5 0.7 0.5 0.3 0.15", "10.0 swipe 0.5 0.7 0.5 0.3 0.15", "10.8 swipe 0.5 0.7 0.5 0.3 0.15",
+         {kHatch, "6.8 swipe 0.3 0.5 0.1 0.5 0.15", "7.6 swipe 0.3 0.5 0.1 0.5 0.15",
+          "8.4 swipe 0.3 0.5 0.1 0.5 0.15", "9.2 swipe 0.5 0.7 0.5 0.3 0.15",
+          "10.0 swipe 0.5 0.7 0.5 0.3 0.15", "10.8 swipe 0.5 0.7 0.5 0.3 0.15",
           "11.6 swipe 0.5 0.7 0.5 0.3 0.15"},
          "main",
          false,

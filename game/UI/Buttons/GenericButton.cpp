@@ -3,7 +3,6 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/ui/UISystem.h"
 
-
 GenericButton* GenericButton::current = nullptr;
 
 namespace {
@@ -51,5 +50,6 @@ void GenericButton::ClearClickTween() {
 
 void GenericButton::TweenClick() {
     ClearClickTween();
-    clickTween = engine::Tween::PunchScale(transform(), targetPunchScale, kPunchTime, 10, 0.8f).SetUpdate(true);
+    clickTween =
+        engine::Tween::PunchScale(transform(), targetPunchScale, kPunchTime, 10, 0.8f).SetUpdate(true);
 }

@@ -7,7 +7,6 @@
 #include "game/InGame/GameManager.h"
 #include "game/UI/Windows/UserInterfaceController.h"
 
-
 namespace {
 constexpr float kSlide = 0.5f;
 constexpr float kCloseWait = 0.7f;
@@ -33,7 +32,8 @@ void MenuNavButton::Reflect(engine::TypeBuilder<MenuNavButton>& t) {
 }
 
 void MenuNavButton::Awake() {
-    if (engine::SceneObject* manager = world().Find("Manager", true)) GManager = manager->GetComponent<GameManager>();
+    if (engine::SceneObject* manager = world().Find("Manager", true))
+        GManager = manager->GetComponent<GameManager>();
     hasActualMenu = static_cast<bool>(actualMenu);
 }
 
@@ -68,7 +68,9 @@ engine::Routine MenuNavButton::AnimateClose() {
     if (hasActualMenu) {
         if (animateClose) {
             if (engine::SceneObject* actual = actualMenu.Get())
-                engine::Tween::MoveY(actual->transform, toY, kSlide).SetEase(engine::Ease::InOutExpo).SetUpdate(true);
+                engine::Tween::MoveY(actual->transform, toY, kSlide)
+                    .SetEase(engine::Ease::InOutExpo)
+                    .SetUpdate(true);
             co_await engine::Seconds(openDelay + kCloseWait);
         }
         if (engine::SceneObject* actual = actualMenu.Get()) {

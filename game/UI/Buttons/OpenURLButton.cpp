@@ -2,7 +2,6 @@
 
 #include "engine/services/Url.h"
 
-
 void OpenURLButton::Reflect(engine::TypeBuilder<OpenURLButton>& t) {
     t.Field("TargetURL", &OpenURLButton::TargetURL);
     t.Message("OnClick", &OpenURLButton::OnClick);

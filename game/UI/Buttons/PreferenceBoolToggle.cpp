@@ -2,7 +2,6 @@
 
 #include "engine/prefs/PlayerPrefs.h"
 
-
 void PreferenceBoolToggle::Reflect(engine::TypeBuilder<PreferenceBoolToggle>& t) {
     t.Field("key", &PreferenceBoolToggle::key);
     t.Message("OnClick", &PreferenceBoolToggle::OnClick);

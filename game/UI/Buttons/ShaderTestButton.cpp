@@ -4,7 +4,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 
-
 void ShaderTestButton::Reflect(engine::TypeBuilder<ShaderTestButton>& t) {
     t.Message("OnClick", &ShaderTestButton::OnClick);
 }

@@ -15,7 +15,6 @@
 #include "game/Services/Tutorial/TutorialManager.h"
 #include "game/UI/Windows/UserInterfaceController.h"
 
-
 namespace {
 constexpr float kEffectLifetime = 6.0f;
 constexpr float kTimerPopTime = 0.2f;
@@ -69,7 +68,8 @@ void StarButton::OnClick() {
     }
     GameManager* hub = gameManager.Get();
     bool inTutorial = hub && hub->tutorialManager && hub->tutorialManager->inTutorial;
-    if (Wallet::Stars() <= 0 && !inTutorial && userInterfaceController) userInterfaceController->DisplayShop();
+    if (Wallet::Stars() <= 0 && !inTutorial && userInterfaceController)
+        userInterfaceController->DisplayShop();
 }
 
 void StarButton::OnDoubleTap() {
@@ -90,7 +90,8 @@ void StarButton::UseOneSpark() {
     if (userInterfaceController) userInterfaceController->RefreshStarsLabels();
     engine::AudioSystem::Get().Play("Birth");
     if (player) {
-        engine::SpawnPool& effects = engine::Pools::Get(world()).Pool(Deeplume::Constants::SpawnPoolNames::Effects);
+        engine::SpawnPool& effects =
+            engine::Pools::Get(world()).Pool(Deeplume::Constants::SpawnPoolNames::Effects);
         engine::Transform& at = player->transform();
         if (engine::SceneObject* fx =
                 effects.Spawn(starUsedFX, at.Position(), engine::Quaternion::identity(), &at).Get())

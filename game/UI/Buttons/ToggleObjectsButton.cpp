@@ -1,6 +1,5 @@
 #include "game/UI/Buttons/ToggleObjectsButton.h"
 
-
 void ToggleObjectsButton::Reflect(engine::TypeBuilder<ToggleObjectsButton>& t) {
     t.Field("targets", &ToggleObjectsButton::targets);
     t.Message("OnClick", &ToggleObjectsButton::OnClick);

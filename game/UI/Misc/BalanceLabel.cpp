@@ -6,7 +6,6 @@
 #include "engine/ui/UIText.h"
 #include "game/Services/Data/Wallet.h"
 
-
 namespace {
 constexpr float kPunchTime = 0.3f;
 constexpr float kCountTime = 0.5f;
@@ -37,17 +36,18 @@ void BalanceLabel::UpdateLabel(int previousCount, int newCount) {
     ResetTweens();
     engine::UILabel* label = thisLabel.Get();
     if (!label) return;
-    labelPunchTween =
-        engine::Tween::PunchScale(label->transform(), {0.25f, 0.25f, 1.0f}, kPunchTime, 2, 0.0f).SetUpdate(true);
-    labelTextTween = engine::Tween::Value(static_cast<float>(previousCount), static_cast<float>(newCount), kCountTime,
-                                          [this](float v) { AnimateLabel(v); })
+    labelPunchTween = engine::Tween::PunchScale(label->transform(), {0.25f, 0.25f, 1.0f}, kPunchTime, 2, 0.0f)
+                          .SetUpdate(true);
+    labelTextTween = engine::Tween::Value(static_cast<float>(previousCount), static_cast<float>(newCount),
+                                          kCountTime, [this](float v) { AnimateLabel(v); })
                          .SetEase(engine::Ease::Linear)
                          .SetUpdate(true)
                          .SetTarget(label);
 }
 
 void BalanceLabel::AnimateLabel(float value) {
-    if (engine::UILabel* label = thisLabel.Get()) label->SetText(std::to_string(engine::UIText::RoundHalfToEven(value)));
+    if (engine::UILabel* label = thisLabel.Get())
+        label->SetText(std::to_string(engine::UIText::RoundHalfToEven(value)));
 }
 
 void BalanceLabel::ResetTweens() {

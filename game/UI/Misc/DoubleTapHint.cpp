@@ -2,7 +2,6 @@
 
 #include "engine/core/SceneObject.h"
 
-
 void DoubleTapHint::Reflect(engine::TypeBuilder<DoubleTapHint>& t) {
     t.Field("tapPicto", &DoubleTapHint::tapPicto);
     t.Routine("AnimateDoubleTap", &DoubleTapHint::AnimateDoubleTap);

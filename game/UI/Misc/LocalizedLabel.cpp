@@ -6,7 +6,6 @@
 #include "game/InGame/GameManager.h"
 #include "game/Services/Localization/Localizer.h"
 
-
 void LocalizedLabel::Reflect(engine::TypeBuilder<LocalizedLabel>& t) {
     t.Field("key", &LocalizedLabel::key).Field("upperCase", &LocalizedLabel::upperCase);
 }

@@ -2,7 +2,6 @@
 
 #include "game/Services/AchievementsLeaderboards/GameServicesSignIn.h"
 
-
 namespace {
 constexpr int kSavedGamesShown = 10;
 }

@@ -3,9 +3,9 @@
 #include "engine/ui/UIText.h"
 #include "game/UI/TitleActivatorCodes/TitleActivatorCodesManager.h"
 
-
 void TitleLetterButton::Reflect(engine::TypeBuilder<TitleLetterButton>& t) {
-    t.Field("activatorCodesManager", &TitleLetterButton::activatorCodesManager).Field("letter", &TitleLetterButton::letter);
+    t.Field("activatorCodesManager", &TitleLetterButton::activatorCodesManager)
+        .Field("letter", &TitleLetterButton::letter);
     t.Message("OnClick", &TitleLetterButton::OnClick);
 }
 

@@ -7,7 +7,6 @@
 #include "game/InGame/GameManager.h"
 #include "game/Services/Localization/Localizer.h"
 
-
 namespace {
 constexpr float kGrowFrom = 0.2f;
 constexpr float kGrowTime = 0.1f;
@@ -60,10 +59,13 @@ void HelpBubble::OpenBubble() {
     bubbleTween.Kill();
     if (engine::SceneObject* bubble = bubbleTransform.Get()) {
         bubble->transform.SetLocalScale({kGrowFrom, kGrowFrom, 1.0f});
-        bubbleTween = engine::Tween::Scale(bubble->transform, 1.0f, kGrowTime).SetEase(engine::Ease::OutQuad).SetUpdate(true);
+        bubbleTween = engine::Tween::Scale(bubble->transform, 1.0f, kGrowTime)
+                          .SetEase(engine::Ease::OutQuad)
+                          .SetUpdate(true);
     }
     transform().SetLocalScale({1.0f, 1.0f, 1.0f});
-    spriteTween = engine::Tween::PunchScale(transform(), {kPunch, kPunch, kPunch}, kPunchTime, 10, 0.1f).SetUpdate(true);
+    spriteTween = engine::Tween::PunchScale(transform(), {kPunch, kPunch, kPunch}, kPunchTime, 10, 0.1f)
+                      .SetUpdate(true);
 }
 
 void HelpBubble::HideHelpBubble() {

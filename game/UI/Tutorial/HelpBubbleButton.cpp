@@ -3,7 +3,6 @@
 #include "engine/ui/UISprite.h"
 #include "game/UI/Tutorial/HelpBubble.h"
 
-
 void HelpBubbleButton::Reflect(engine::TypeBuilder<HelpBubbleButton>& t) {
     t.Field("helpBubble", &HelpBubbleButton::helpBubble).Field("helpKey", &HelpBubbleButton::helpKey);
     t.Message("OnClick", &HelpBubbleButton::OnClick);

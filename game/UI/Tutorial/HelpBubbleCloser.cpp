@@ -3,9 +3,9 @@
 #include "engine/core/Time.h"
 #include "game/UI/Tutorial/HelpBubble.h"
 
-
 void HelpBubbleCloser::Reflect(engine::TypeBuilder<HelpBubbleCloser>& t) {
-    t.Field("helpBubble", &HelpBubbleCloser::helpBubble).Field("autoHideTime", &HelpBubbleCloser::autoHideTime);
+    t.Field("helpBubble", &HelpBubbleCloser::helpBubble)
+        .Field("autoHideTime", &HelpBubbleCloser::autoHideTime);
     t.Message("OnClick", &HelpBubbleCloser::OnClick);
 }
 

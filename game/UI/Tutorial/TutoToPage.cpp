@@ -2,7 +2,6 @@
 
 #include "game/UI/Tutorial/Tutorial.h"
 
-
 void TutoToPage::Reflect(engine::TypeBuilder<TutoToPage>& t) {
     t.Field("pageIndex", &TutoToPage::pageIndex).Field("tutorialScript", &TutoToPage::tutorialScript);
     t.Message("OnClick", &TutoToPage::OnClick);

@@ -3,7 +3,6 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Time.h"
 
-
 void Tutorial::Reflect(engine::TypeBuilder<Tutorial>& t) {
     t.Field("pages", &Tutorial::pages).Field("navButtons", &Tutorial::navButtons);
     t.Message("ShowNext", &Tutorial::ShowNext);

@@ -8,7 +8,6 @@
 #include "game/InGame/GameManager.h"
 #include "game/UI/Windows/UserInterfaceController.h"
 
-
 namespace {
 constexpr float kRiseHeight = 140.0f;
 constexpr float kRiseTime = 1.0f;
@@ -20,8 +19,8 @@ constexpr float kCloseTime = 0.2f;
 constexpr float kPopTime = 0.15f;
 
 // When each title letter appears, in seconds after the title starts to come down.
-constexpr std::pair<int, float> kLetterTimes[] = {{3, 0.4f}, {7, 0.5f}, {4, 0.65f}, {0, 0.75f}, {2, 1.05f},
-                                                  {6, 1.05f}, {5, 1.2f}, {1, 1.35f}};
+constexpr std::pair<int, float> kLetterTimes[] = {{3, 0.4f},  {7, 0.5f},  {4, 0.65f}, {0, 0.75f},
+                                                  {2, 1.05f}, {6, 1.05f}, {5, 1.2f},  {1, 1.35f}};
 }  // namespace
 
 void MainMenu::Reflect(engine::TypeBuilder<MainMenu>& t) {
@@ -43,10 +42,11 @@ void MainMenu::Reflect(engine::TypeBuilder<MainMenu>& t) {
 void MainMenu::Awake() {
     // The menu lives in the window tree's template, which cannot name the controller on the hub.
     if (!userInterfaceController)
-        if (GameManager* hub = GameManager::Instance()) userInterfaceController = hub->userInterfaceController;
+        if (GameManager* hub = GameManager::Instance())
+            userInterfaceController = hub->userInterfaceController;
     if (NavBar) NavBarStartPos = NavBar->transform.LocalPosition();
-    for (MenuButton* b : {&shopButton, &jellyfishButton, &abilitiesButton, &encyclopediaButton, &optionsButton,
-                          &donationButton})
+    for (MenuButton* b : {&shopButton, &jellyfishButton, &abilitiesButton, &encyclopediaButton,
+                          &optionsButton, &donationButton})
         if (b->button) b->startPos = b->button->transform.LocalPosition();
     if (shopButton.button) {
         buttonStartYPos = shopButton.startPos.y;
@@ -90,10 +90,11 @@ engine::Transform* MainMenu::TitleBody() const {
 void MainMenu::ResetElements() {
     if (NavBar) {
         NavBar->SetActive(true);
-        if (NavBar->transform.ChildCount() > 0) NavBar->transform.GetChild(0)->SetLocalPosition({0.0f, 0.0f, 0.0f});
+        if (NavBar->transform.ChildCount() > 0)
+            NavBar->transform.GetChild(0)->SetLocalPosition({0.0f, 0.0f, 0.0f});
     }
-    for (MenuButton* b : {&shopButton, &jellyfishButton, &abilitiesButton, &encyclopediaButton, &optionsButton,
-                          &donationButton}) {
+    for (MenuButton* b : {&shopButton, &jellyfishButton, &abilitiesButton, &encyclopediaButton,
+                          &optionsButton, &donationButton}) {
         engine::SceneObject* button = b->button.Get();
         if (!button) continue;
         button->SetActive(false);
@@ -169,8 +170,8 @@ engine::Routine MainMenu::AnimateTitle() {
 void MainMenu::StopButtonTweens() {
     StopRoutine("AnimateMainMenu");
     // Forgotten rises would still carry their buttons up over the next window: they are stopped too.
-    for (MenuButton* b : {&shopButton, &jellyfishButton, &abilitiesButton, &encyclopediaButton, &optionsButton,
-                          &donationButton}) {
+    for (MenuButton* b : {&shopButton, &jellyfishButton, &abilitiesButton, &encyclopediaButton,
+                          &optionsButton, &donationButton}) {
         b->tween.Kill();
         b->tween = {};
     }
@@ -205,10 +206,11 @@ void MainMenu::DisableMainMenu(bool popAnimation) {
         return;
     }
     if (NavBar) {
-        closeTweens_.push_back(engine::Tween::LocalMoveY(NavBar->transform, NavBarStartPos.y - kNavBarDrop, kCloseTime)
-                                   .SetUpdate(true)
-                                   .OnPlay([] { engine::AudioSystem::Get().Play("Pop"); })
-                                   .OnComplete([this] { OnCloseAnimationFinished(); }));
+        closeTweens_.push_back(
+            engine::Tween::LocalMoveY(NavBar->transform, NavBarStartPos.y - kNavBarDrop, kCloseTime)
+                .SetUpdate(true)
+                .OnPlay([] { engine::AudioSystem::Get().Play("Pop"); })
+                .OnComplete([this] { OnCloseAnimationFinished(); }));
     } else {
         OnCloseAnimationFinished();
     }

@@ -38,7 +38,8 @@ public:
     int totalLetters = 0;
     engine::Ref<engine::SceneObject> NavBar;
     engine::Vector3 NavBarStartPos;
-    MenuButton shopButton, jellyfishButton, abilitiesButton, encyclopediaButton, optionsButton, donationButton;
+    MenuButton shopButton, jellyfishButton, abilitiesButton, encyclopediaButton, optionsButton,
+        donationButton;
     float buttonStartYPos = 0.0f;
     float buttonYFromAnim = 0.0f;
     engine::Vector3 buttonStartScale{1.0f, 1.0f, 1.0f};

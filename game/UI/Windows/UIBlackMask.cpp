@@ -61,10 +61,11 @@ void UIBlackMask::ToBlack(float duration, float delay) {
 
 void UIBlackMask::ToTransparent() {
     Show();
-    blackMaskTween = engine::Tween::Value(1.0f, 0.0f, kTransparentDuration, [this](float a) { SetOpacity(a); })
-                         .SetEase(engine::Ease::Linear)
-                         .SetUpdate(true)
-                         .SetTarget(ui_.blackMaskSprite.Get());
+    blackMaskTween =
+        engine::Tween::Value(1.0f, 0.0f, kTransparentDuration, [this](float a) { SetOpacity(a); })
+            .SetEase(engine::Ease::Linear)
+            .SetUpdate(true)
+            .SetTarget(ui_.blackMaskSprite.Get());
 }
 
 void UIBlackMask::FadeToFullBlack(std::function<void()> done) {

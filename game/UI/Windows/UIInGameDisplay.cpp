@@ -25,7 +25,9 @@ constexpr float kStarFadeIn = 0.1f;
 const engine::Vector3 kStarLanding{-20.0f, -25.0f, 0.0f};
 const engine::Vector3 kLabelPunch{0.25f, 0.25f, 1.0f};
 
-bool Shown(const engine::Ref<engine::SceneObject>& o) { return o && o->activeInHierarchy(); }
+bool Shown(const engine::Ref<engine::SceneObject>& o) {
+    return o && o->activeInHierarchy();
+}
 
 void Show(engine::Component* c, bool shown) {
     if (c) c->gameObject().SetActive(shown);
@@ -40,7 +42,8 @@ void UIInGameDisplay::RefreshStarsLabels() {
     if (engine::UILabel* shop = ui_.shopStarsLbl.Get(); shop && Shown(ui_.ShopWindow)) {
         shopPunch_.Kill();
         shop->transform().SetLocalScale({1.0f, 1.0f, 1.0f});
-        shopPunch_ = engine::Tween::PunchScale(shop->transform(), kLabelPunch, kShopPunchTime, 2, 0.0f).SetUpdate(true);
+        shopPunch_ = engine::Tween::PunchScale(shop->transform(), kLabelPunch, kShopPunchTime, 2, 0.0f)
+                         .SetUpdate(true);
         shopCount_.Kill();
         shopCount_ = engine::Tween::Value(lastBalance, static_cast<float>(balance), kShopCountTime,
                                           [this](float v) { UpdateStarLabel(v); })
@@ -50,10 +53,11 @@ void UIInGameDisplay::RefreshStarsLabels() {
     if (engine::UILabel* abilities = ui_.abilitiesStarsLbl.Get()) {
         abilitiesCount_.Kill();
         if (Shown(ui_.abilitiesWindow))
-            abilitiesCount_ = engine::Tween::Value(lastBalance, static_cast<float>(balance), kAbilitiesCountTime,
-                                                   [this](float v) { UpdateAbilitiesStarLabel(v); })
-                                  .SetUpdate(true)
-                                  .SetTarget(abilities);
+            abilitiesCount_ =
+                engine::Tween::Value(lastBalance, static_cast<float>(balance), kAbilitiesCountTime,
+                                     [this](float v) { UpdateAbilitiesStarLabel(v); })
+                    .SetUpdate(true)
+                    .SetTarget(abilities);
         else
             abilities->SetText(text);
     }
@@ -72,7 +76,8 @@ void UIInGameDisplay::UpdateAbilitiesStarLabel(float value) {
 }
 
 void UIInGameDisplay::RefreshShop() {
-    if (engine::UILabel* label = ui_.shopStarsLbl.Get()) label->SetText(engine::UIText::ThreeDigits(Wallet::Stars()));
+    if (engine::UILabel* label = ui_.shopStarsLbl.Get())
+        label->SetText(engine::UIText::ThreeDigits(Wallet::Stars()));
 }
 
 void UIInGameDisplay::HideElements() {
@@ -106,7 +111,8 @@ void UIInGameDisplay::ShowScoreLabel() {
     if (!score) return;
     Show(score, true);
     scoreTween_.Kill();
-    scoreTween_ = engine::Tween::Scale(score->transform(), 1.0f, kScoreTime).SetEase(engine::Ease::OutElastic);
+    scoreTween_ =
+        engine::Tween::Scale(score->transform(), 1.0f, kScoreTime).SetEase(engine::Ease::OutElastic);
 }
 
 void UIInGameDisplay::ShowStarButton() {
@@ -133,7 +139,9 @@ void UIInGameDisplay::AddCollectedStar() {
     engine::Transform* parent = t.Parent();
     engine::Vector3 buttonAt = button->transform.Position();
     engine::Vector3 landing = (parent ? parent->InverseTransformPoint(buttonAt) : buttonAt) + kStarLanding;
-    starMove_ = engine::Tween::LocalMove(t, landing, kStarFlight).OnComplete([this] { OnCollectedStarAnimComplete(); });
+    starMove_ = engine::Tween::LocalMove(t, landing, kStarFlight).OnComplete([this] {
+        OnCollectedStarAnimComplete();
+    });
     starScale_ = engine::Tween::Scale(t, kStarGrownScale, kStarGrow);
     starFade_ = engine::Tween::Value(0.0f, 1.0f, kStarFadeIn, [this](float a) { SetCollectedStarOpacity(a); })
                     .SetEase(engine::Ease::InExpo)

@@ -34,7 +34,8 @@ void UIOptions::Init() {
 
 void UIOptions::SetMusicVolume() {
     if (engine::UISlider* slider = ui_.musicSlider.Get())
-        SetVolume(slider->value(), SaveKey::MusicVolume, kMusic, ui_.musicMuted, "musicMuted", "musicUnmuted");
+        SetVolume(slider->value(), SaveKey::MusicVolume, kMusic, ui_.musicMuted, "musicMuted",
+                  "musicUnmuted");
 }
 
 void UIOptions::SetSFXVolume() {
@@ -42,8 +43,8 @@ void UIOptions::SetSFXVolume() {
         SetVolume(slider->value(), SaveKey::SfxVolume, kSfx, ui_.sfxMuted, "sfxMuted", "sfxUnmuted");
 }
 
-void UIOptions::SetVolume(float value, const char* key, const char* category, bool& muted, const char* mutedEvent,
-                          const char* unmutedEvent) {
+void UIOptions::SetVolume(float value, const char* key, const char* category, bool& muted,
+                          const char* mutedEvent, const char* unmutedEvent) {
     engine::PlayerPrefs::SetFloat(key, value);
     engine::AudioSystem::Get().SetCategoryVolume(category, value);
     if (!muted && value < kMuteThreshold) {

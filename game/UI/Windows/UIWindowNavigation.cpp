@@ -44,7 +44,9 @@ void ResetWindow(SceneObject* window) {
     window->SetActive(false);
 }
 
-constexpr uint32_t Only(MenuType m) { return UserInterfaceController::Bit(m); }
+constexpr uint32_t Only(MenuType m) {
+    return UserInterfaceController::Bit(m);
+}
 }  // namespace
 
 bool UIWindowNavigation::Refused(uint32_t allowedFrom) const {
@@ -298,7 +300,7 @@ void UIWindowNavigation::DisplayShop() {
             origin = "Game Over";
             ui_.DebugLog("UI: Moving from gameover to shop");
             break;
-        default:  // abilities
+        default:                                                                   // abilities
             SlideOut(ui_.abilitiesWindow.Get(), kAbilitiesToShop, Ease::OutExpo);  // ResetAbilitiesWindow
             origin = "Abilities";
             ui_.DebugLog("UI: Moving from abilities to shop");
@@ -368,9 +370,9 @@ void UIWindowNavigation::ShowAbilities() {
     Enter(MenuType::abilities);
     SlideIn(ui_.abilitiesWindow.Get(), fromY);
     UserInterfaceController::PlaySound("Pop");
-    AnalyticsToolkit::AnalyticsCustomEvent(
-        "openAbilities", {{"starsLeft", std::to_string(Wallet::Stars())},
-                          {"fromMenu", UserInterfaceController::MenuName(ui_.lastMenu)}});
+    AnalyticsToolkit::AnalyticsCustomEvent("openAbilities",
+                                           {{"starsLeft", std::to_string(Wallet::Stars())},
+                                            {"fromMenu", UserInterfaceController::MenuName(ui_.lastMenu)}});
 }
 
 void UIWindowNavigation::CloseAbilities() {

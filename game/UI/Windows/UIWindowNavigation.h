@@ -19,7 +19,7 @@ public:
     using MenuType = UserInterfaceController::MenuType;
 
     // Origins accepted by the operations that have more than one (bit sets over MenuType).
-    static constexpr uint32_t kShowPauseFrom = 0x182;      // inGame, shop, options
+    static constexpr uint32_t kShowPauseFrom = 0x182;       // inGame, shop, options
     static constexpr uint32_t kDisplayOptionsFrom = 0x205;  // main, pause, credits
     static constexpr uint32_t kDisplayShopFrom = 0x57;      // main, inGame, pause, gameOver, abilities
     static constexpr uint32_t kShowAbilitiesFrom = 0x91;    // main, gameOver, shop

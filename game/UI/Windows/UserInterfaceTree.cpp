@@ -6,7 +6,6 @@
 #include "game/UI/Buttons/StarButton.h"
 #include "game/UI/Windows/MainMenu.h"
 
-
 void UserInterfaceTree::Reflect(engine::TypeBuilder<UserInterfaceTree>& t) {
     t.Field("refs", &UserInterfaceTree::refs);
 }

@@ -125,7 +125,7 @@ TEST_F(MusicControllerTest, RunEventsSetTheMood) {
 
     hub->GameOver();
     hub->Restart();
-    Seconds(0.1f);  // the safe reset runs at the hub's next update
+    Seconds(0.7f);  // the windows fade to black, then the safe reset runs at the hub's next update
     EXPECT_EQ(music->audioMood, AudioMood::unborn) << "the reset returns to the egg's mood";
 }
 
@@ -147,11 +147,11 @@ TEST_F(MusicControllerTest, TitleMusicOnTheMainMenuAfterFiveSeconds) {
         SCOPED_TRACE(c.name);
         NewWorld();
         MakeHub(c.inTutorial);
+        Seconds(2.6f);  // the main menu has opened
         ui->activeMenu = c.menu;
-        Seconds(2.0f);
         if (c.newGameAt2s) hub->OnNewGame.Raise();
         EXPECT_FALSE(AudioSystem::Get().IsMusicPlaying("AM_Unborn")) << "not before 5 s";
-        Seconds(3.2f);
+        Seconds(2.6f);
         EXPECT_EQ(AudioSystem::Get().IsMusicPlaying("AM_Unborn"), c.plays);
     }
 }
