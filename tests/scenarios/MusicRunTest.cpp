@@ -81,9 +81,10 @@ TEST(MusicRun, TheTitleMusicPlaysOnTheMainMenu) {
 TEST(MusicRun, NearTheWormsHideOutTheMoodTurnsToDanger) {
     GameRun run;
     run.scene = "Survival_Legacy";
-    run.frames = 400;
+    run.frames = 550;
     const std::string up = " swipe 0.5 0.3 0.5 0.7 0.15", left = " swipe 0.3 0.5 0.1 0.5 0.15";
-    run.input = {"1.0" + up, "1.8" + left, "2.6" + left, "3.4" + left, "4.2" + left, "5.0" + up, "5.8" + up};
+    // The main menu opens the controls 2.5 s after the scene starts.
+    run.input = {"3.5" + up, "4.3" + left, "5.1" + left, "5.9" + left, "6.7" + left, "7.5" + up, "8.3" + up};
     ASSERT_EQ(run.Run(), 0) << run.log;
     ASSERT_TRUE(run.state.contains("MusicController")) << run.log;
     const auto& music = run.state["MusicController"];

@@ -42,11 +42,13 @@ std::string ReadText(const fs::path& p) {
 TEST(SavedDataRun, RefusedLocalRecordIsUnchangedAfterARunWithAGameOver) {
     GameRun run;
     run.scene = "Survival_Legacy";
-    run.frames = 660;
+    run.frames = 900;
+    // Strokes once the main menu has opened the controls (2.5 s); the windows restart the run after its
+    // game over.
     run.input = {
-        "1.0 swipe 0.5 0.3 0.5 0.7 0.15", "1.8 swipe 0.3 0.5 0.1 0.5 0.15", "2.6 swipe 0.3 0.5 0.1 0.5 0.15",
-        "3.4 swipe 0.3 0.5 0.1 0.5 0.15", "4.2 swipe 0.5 0.7 0.5 0.3 0.15", "5.0 swipe 0.5 0.7 0.5 0.3 0.15",
-        "5.8 swipe 0.5 0.7 0.5 0.3 0.15", "6.6 swipe 0.5 0.7 0.5 0.3 0.15", "9.5 tap 0.5 0.5"};
+        "3.5 swipe 0.5 0.3 0.5 0.7 0.15", "4.3 swipe 0.3 0.5 0.1 0.5 0.15", "5.1 swipe 0.3 0.5 0.1 0.5 0.15",
+        "5.9 swipe 0.3 0.5 0.1 0.5 0.15", "6.7 swipe 0.5 0.7 0.5 0.3 0.15", "7.5 swipe 0.5 0.7 0.5 0.3 0.15",
+        "8.3 swipe 0.5 0.7 0.5 0.3 0.15", "9.1 swipe 0.5 0.7 0.5 0.3 0.15"};
     WritePrefs(run.dataDir(), {{"Autosave_V2", kNewerRecord}, {"SaveGameVersion", 140}});
     ASSERT_EQ(run.Run(), 0) << run.log;
     EXPECT_EQ(run.prefs["GP"], 1) << "the run ended in a game over\n" << run.log;
