@@ -53,7 +53,8 @@ protected:
         manager->tag = "GameManager";
         manager->SetActive(false);
         manager->AddComponent<TutorialManager>();
-        manager->AddComponent<UserInterfaceController>();
+        // No windows: the tests hatch the jellyfish at once, without the main menu opening the controls.
+        manager->AddComponent<UserInterfaceController>()->SetEnabled(false);
         hub = manager->AddComponent<GameManager>();
         manager->SetActive(true);
         SceneObject* egg = world->Instantiate("JellyEgg");
