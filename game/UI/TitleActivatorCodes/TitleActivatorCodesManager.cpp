@@ -1,6 +1,6 @@
 #include "game/UI/TitleActivatorCodes/TitleActivatorCodesManager.h"
 
-#include "game/Services/AchievementsLeaderboards/GameServicesSignIn.h"
+#include "engine/services/GameServices.h"
 
 namespace {
 constexpr int kSavedGamesShown = 10;
@@ -26,7 +26,8 @@ void TitleActivatorCodesManager::CheckForValidCode() {
     }
     if (InputIs(kSavedGamesCode)) {
         currentInput.clear();
-        if (GameServicesSignIn::IsSignedIn())
-            GameServicesSignIn::ShowSavedGamesSelection("View saved games", kSavedGamesShown, false, true);
+        // The selection is only shown; what the player picks there is not used.
+        if (engine::GameServices::IsSignedIn())
+            engine::GameServices::ShowSavedGamesUI("View saved games", kSavedGamesShown, false, true, nullptr);
     }
 }

@@ -20,7 +20,7 @@
 #include "game/InGame/Audio/MusicController.h"
 #include "game/InGame/GameManager.h"
 #include "game/InGame/Player/Jelly.h"
-#include "game/Services/AchievementsLeaderboards/GameServicesSignIn.h"
+#include "game/Services/AchievementsLeaderboards/GameServicesManager.h"
 #include "game/Services/AchievementsLeaderboards/Ombrel.h"
 #include "game/Services/GameSaving/GameSaver.h"
 #include "game/Services/Localization/Localizer.h"
@@ -73,6 +73,7 @@ void UserInterfaceController::Reflect(engine::TypeBuilder<UserInterfaceControlle
         .Field("gameManager", &UserInterfaceController::gameManager)
         .Field("localizer", &UserInterfaceController::localizer)
         .Field("tutorialManager", &UserInterfaceController::tutorialManager)
+        .Field("gameServicesManager", &UserInterfaceController::gameServicesManager)
         .Field("windowTweenSpeed", &UserInterfaceController::windowTweenSpeed)
         .Field("rateInterval", &UserInterfaceController::rateInterval);
     t.Message("ShowMainMenu", &UserInterfaceController::ShowMainMenu)
@@ -101,7 +102,8 @@ void UserInterfaceController::Reflect(engine::TypeBuilder<UserInterfaceControlle
         .Message("ShowScoreLabel", &UserInterfaceController::ShowScoreLabel)
         .Message("AddCollectedStar", &UserInterfaceController::AddCollectedStar)
         .Message("SignIn", &UserInterfaceController::SignIn)
-        .Message("SignOut", &UserInterfaceController::SignOut);
+        .Message("ShowAchievements", &UserInterfaceController::ShowAchievements)
+        .Message("ShowLeaderboard", &UserInterfaceController::ShowLeaderboard);
     t.Routine("UnlockControlsDelayed", &UserInterfaceController::UnlockControlsDelayed)
         .Routine("DestroyLogoDelayed", &UserInterfaceController::DestroyLogoDelayed);
     t.Routine("RestartAfterGameOver", &UserInterfaceController::RestartAfterGameOver);
@@ -148,7 +150,8 @@ void UserInterfaceController::Awake() {
     hasClickedScreenshotBtn = engine::PlayerPrefs::GetBool(SaveKey::HasClickedScreenshot, false);
     SetShown(tutorialDialog, false);
     options_->Init();
-    options_->ShowSignedIn(GameServicesSignIn::IsSignedIn());
+    if (!gameServicesManager) gameServicesManager = GetComponent<GameServicesManager>();
+    options_->ShowSignedIn(gameServicesManager && gameServicesManager->IsPlayerLoggedIn());
     ManageScreenRatio();
     HandOverPlayerWidgets();
     RegisterState();
@@ -232,9 +235,11 @@ void UserInterfaceController::OnEnable() {
         hub->OnGameRestartRequest.Add(this, &UserInterfaceController::OnGameRestartRequest);
         hub->OnGameReset.Add(this, &UserInterfaceController::OnGameReset);
     }
-    GameServicesSignIn::OnPlayerLogInSuccess.Add(this, &UserInterfaceController::OnGameServicesLogInSuccess);
-    GameServicesSignIn::OnPlayerLogInFailed.Add(this, &UserInterfaceController::OnGameServicesLogInFailed);
-    GameServicesSignIn::OnPlayerLogOut.Add(this, &UserInterfaceController::OnGameServicesLogOut);
+    if (GameServicesManager* services = gameServicesManager.Get()) {
+        services->OnPlayerLogInSuccess.Add(this, &UserInterfaceController::OnGameServicesLogInSuccess);
+        services->OnPlayerLogInFailed.Add(this, &UserInterfaceController::OnGameServicesLogInFailed);
+        services->OnPlayerLogOut.Add(this, &UserInterfaceController::OnGameServicesLogOut);
+    }
 }
 
 void UserInterfaceController::OnDisable() {
@@ -246,9 +251,11 @@ void UserInterfaceController::OnDisable() {
         hub->OnGameRestartRequest.Remove(this, &UserInterfaceController::OnGameRestartRequest);
         hub->OnGameReset.Remove(this, &UserInterfaceController::OnGameReset);
     }
-    GameServicesSignIn::OnPlayerLogInSuccess.Remove(this, &UserInterfaceController::OnGameServicesLogInSuccess);
-    GameServicesSignIn::OnPlayerLogInFailed.Remove(this, &UserInterfaceController::OnGameServicesLogInFailed);
-    GameServicesSignIn::OnPlayerLogOut.Remove(this, &UserInterfaceController::OnGameServicesLogOut);
+    if (GameServicesManager* services = gameServicesManager.Get()) {
+        services->OnPlayerLogInSuccess.Remove(this, &UserInterfaceController::OnGameServicesLogInSuccess);
+        services->OnPlayerLogInFailed.Remove(this, &UserInterfaceController::OnGameServicesLogInFailed);
+        services->OnPlayerLogOut.Remove(this, &UserInterfaceController::OnGameServicesLogOut);
+    }
 }
 
 void UserInterfaceController::LateUpdate() {
@@ -375,10 +382,19 @@ void UserInterfaceController::SetSFXVolume() { options_->SetSFXVolume(); }
 void UserInterfaceController::SignIn() {
     SetShown(optionsSignInButton, false);
     SetShown(optionsSignInLoadingIndicator, true);
-    GameServicesSignIn::SignIn();
+    if (GameServicesManager* services = gameServicesManager.Get())
+        services->LogIn();
+    else
+        OnGameServicesLogInFailed();
 }
 
-void UserInterfaceController::SignOut() { GameServicesSignIn::SignOut(); }
+void UserInterfaceController::ShowAchievements() {
+    if (GameServicesManager* services = gameServicesManager.Get()) services->ShowAchievements();
+}
+
+void UserInterfaceController::ShowLeaderboard() {
+    if (GameServicesManager* services = gameServicesManager.Get()) services->ShowLeaderboard();
+}
 
 int UserInterfaceController::GetUIWidth() const {
     engine::UIRoot* root = uiRoot ? uiRoot->GetComponent<engine::UIRoot>() : nullptr;

@@ -19,6 +19,7 @@ namespace Deeplume::Services::GameSaving {
 class GameSaver;
 }
 class GameManager;
+class GameServicesManager;
 class Localizer;
 class Ombrel;
 class TutorialManager;
@@ -68,6 +69,7 @@ public:
     engine::Ref<TutorialManager> tutorialManager;
     engine::Ref<Deeplume::Services::GameSaving::GameSaver> gameSaver;
     engine::Ref<Ombrel> Ombrel_Instance;
+    engine::Ref<GameServicesManager> gameServicesManager;
 
     // --- locks and state ---
     bool UILock = false;
@@ -149,7 +151,8 @@ public:
     void SetMusicVolume();
     void SetSFXVolume();
     void SignIn();
-    void SignOut();
+    void ShowAchievements();
+    void ShowLeaderboard();
     // The UI width and height in UI units for the current screen.
     int GetUIWidth() const;
     int GetUIHeight() const;
