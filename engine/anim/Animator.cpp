@@ -63,14 +63,12 @@ void Animator::ResetLayers() {
     if (!layers_.empty()) layers_[0].weight = 1.0f;  // the base layer is always whole
 }
 
-// Game code sets parameters every frame: each fault is reported once per animator, not once a frame.
+// Game code sets parameters every frame: each fault is reported once, not once a frame. A controller file
+// that could not be loaded was reported by name when it was first asked for.
 void Animator::WarnUnknown(std::string_view what, int id) const {
     if (!controller_) {
-        if (std::exchange(warnedNoController_, true)) return;
-        Log::Warning("Animator on '" + gameObject().name + "': it has no controller (" +
-                     (controllerName.name.empty() ? std::string("none is set")
-                                                  : "'" + controllerName.name + "' could not be loaded") +
-                     "); its parameters and states are ignored");
+        if (!controllerName.name.empty() || std::exchange(warnedNoController_, true)) return;
+        Log::Warning("Animator on '" + gameObject().name + "': it has no controller; its parameters and states are ignored");
         return;
     }
     if (!warnedUnknown_.insert(id).second) return;

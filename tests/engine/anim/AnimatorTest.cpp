@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "tests/support/Sandbox.h"
 
 using namespace engine;
 
@@ -111,25 +112,41 @@ TEST(AnimatorController, RefusesBadContent) {
     }
 }
 
-// The game drives its animators every frame: a missing controller or an unknown name is one warning for
-// the animator's life, not one a frame.
-TEST(AnimatorFaults, AreReportedOncePerAnimator) {
+// The game drives its animators every frame: a missing or damaged controller and an unknown name are
+// reported once, not once a frame (and a damaged file once for all the animators that name it).
+class AnimatorFaults : public testsupport::Sandbox {};
+
+TEST_F(AnimatorFaults, AreReportedOnce) {
+    UseOwnContent();
+    WriteContent("animators/Damaged.json", R"({"layers": [{"states": [)");
     World world;
-    SceneObject* o = world.CreateObject("Fish");
-    Animator* animator = o->AddComponent<Animator>();
+    auto drive = [](Animator* a, const char* parameter, const char* state) {
+        for (int frame = 0; frame < 50; ++frame) {
+            a->SetFloat(parameter, 1.0f);
+            a->Play(state);
+        }
+    };
     LogCapture log;
-    for (int frame = 0; frame < 50; ++frame) {
-        animator->SetFloat("Speed", 1.0f);
-        animator->Play("Swim");
-    }
+    Animator* bare = world.CreateObject("Fish")->AddComponent<Animator>();
+    drive(bare, "Speed", "Swim");
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
     EXPECT_TRUE(log.Contains("no controller"));
 
-    std::string err;
-    animator->SetController(AnimatorController::FromJson(nlohmann::json::parse(kController), "fish", err));
-    for (int frame = 0; frame < 50; ++frame) {
-        animator->SetFloat("Sped", 1.0f);
-        animator->Play("NoSuchState");
+    for (int i = 0; i < 3; ++i) {
+        SceneObject* o = world.CreateObject("Fish");
+        o->SetActive(false);
+        Animator* a = o->AddComponent<Animator>();
+        a->controllerName.name = "Damaged";
+        o->SetActive(true);
+        drive(a, "Speed", "Swim");
     }
+    EXPECT_EQ(log.Count(LogLevel::Error), 1) << "the damaged file, once for all its animators";
+    EXPECT_TRUE(log.Contains("Damaged"));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+
+    std::string err;
+    bare->SetController(AnimatorController::FromJson(nlohmann::json::parse(kController), "fish", err));
+    drive(bare, "Sped", "NoSuchState");
     EXPECT_EQ(log.Count(LogLevel::Warning), 3) << "one for each unknown name";
+    AnimatorController::ClearRegistry();
 }
