@@ -3,7 +3,6 @@
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
 
-
 void DiscoveryNotification::Reflect(engine::TypeBuilder<DiscoveryNotification>& t) {
     t.Field("icon", &DiscoveryNotification::icon)
         .Field("iconShadow", &DiscoveryNotification::iconShadow)

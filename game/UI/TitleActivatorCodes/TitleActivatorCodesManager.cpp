@@ -28,6 +28,7 @@ void TitleActivatorCodesManager::CheckForValidCode() {
         currentInput.clear();
         // The selection is only shown; what the player picks there is not used.
         if (engine::GameServices::IsSignedIn())
-            engine::GameServices::ShowSavedGamesUI("View saved games", kSavedGamesShown, false, true, nullptr);
+            engine::GameServices::ShowSavedGamesUI("View saved games", kSavedGamesShown, false, true,
+                                                   nullptr);
     }
 }

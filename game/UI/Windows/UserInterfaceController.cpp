@@ -35,7 +35,6 @@
 #include "game/UI/Windows/UserInterfaceTree.h"
 #include "tovek/Debugging/LoggerTovek.h"
 
-
 namespace {
 constexpr float kMainMenuDelay = 2.5f;
 constexpr float kLogoLifetime = 4.0f;
@@ -61,9 +60,10 @@ UserInterfaceController::UserInterfaceController()
 UserInterfaceController::~UserInterfaceController() = default;
 
 const char* UserInterfaceController::MenuName(MenuType menu) {
-    static const char* const names[] = {"main",       "inGame",  "pause",   "screenshot",        "gameOver",
-                                        "deathScreenshot", "abilities", "shop", "options",           "credits",
-                                        "incentive",  "googlePlayConnect", "encyclopedia", "jellyfishes", "donation"};
+    static const char* const names[] = {"main",         "inGame",          "pause",     "screenshot",
+                                        "gameOver",     "deathScreenshot", "abilities", "shop",
+                                        "options",      "credits",         "incentive", "googlePlayConnect",
+                                        "encyclopedia", "jellyfishes",     "donation"};
     auto i = static_cast<size_t>(menu);
     return i < std::size(names) ? names[i] : "unknown";
 }
@@ -315,58 +315,130 @@ void UserInterfaceController::OnGameServicesLogOut() {
 
 // --- window operations ---
 
-void UserInterfaceController::ShowMainMenu() { navigation_->ShowMainMenu(); }
-void UserInterfaceController::ShowInGamePanel() { navigation_->ShowInGamePanel(); }
-void UserInterfaceController::ShowPause() { navigation_->ShowPause(); }
-void UserInterfaceController::ClosePause() { navigation_->ClosePause(); }
-void UserInterfaceController::HidePauseWindow() { navigation_->HidePauseWindow(); }
-void UserInterfaceController::DisplayOptions() { navigation_->DisplayOptions(); }
-void UserInterfaceController::CloseOptions() { navigation_->CloseOptions(); }
-void UserInterfaceController::DisplayShop() { navigation_->DisplayShop(); }
-void UserInterfaceController::CloseShop() { navigation_->CloseShop(); }
-void UserInterfaceController::ShowAbilities() { navigation_->ShowAbilities(); }
-void UserInterfaceController::CloseAbilities() { navigation_->CloseAbilities(); }
-void UserInterfaceController::ShowJellyfishes() { navigation_->ShowJellyfishes(); }
-void UserInterfaceController::CloseJellyfishes() { navigation_->CloseJellyfishes(); }
-void UserInterfaceController::ShowEncyclopedia() { navigation_->ShowEncyclopedia(); }
-void UserInterfaceController::CloseEncyclopedia() { navigation_->CloseEncyclopedia(); }
-void UserInterfaceController::ShowDonationWindow() { navigation_->ShowDonationWindow(); }
-void UserInterfaceController::CloseDonationWindow() { navigation_->CloseDonationWindow(); }
-void UserInterfaceController::PlayTutorialAgain() { navigation_->PlayTutorialAgain(); }
+void UserInterfaceController::ShowMainMenu() {
+    navigation_->ShowMainMenu();
+}
+void UserInterfaceController::ShowInGamePanel() {
+    navigation_->ShowInGamePanel();
+}
+void UserInterfaceController::ShowPause() {
+    navigation_->ShowPause();
+}
+void UserInterfaceController::ClosePause() {
+    navigation_->ClosePause();
+}
+void UserInterfaceController::HidePauseWindow() {
+    navigation_->HidePauseWindow();
+}
+void UserInterfaceController::DisplayOptions() {
+    navigation_->DisplayOptions();
+}
+void UserInterfaceController::CloseOptions() {
+    navigation_->CloseOptions();
+}
+void UserInterfaceController::DisplayShop() {
+    navigation_->DisplayShop();
+}
+void UserInterfaceController::CloseShop() {
+    navigation_->CloseShop();
+}
+void UserInterfaceController::ShowAbilities() {
+    navigation_->ShowAbilities();
+}
+void UserInterfaceController::CloseAbilities() {
+    navigation_->CloseAbilities();
+}
+void UserInterfaceController::ShowJellyfishes() {
+    navigation_->ShowJellyfishes();
+}
+void UserInterfaceController::CloseJellyfishes() {
+    navigation_->CloseJellyfishes();
+}
+void UserInterfaceController::ShowEncyclopedia() {
+    navigation_->ShowEncyclopedia();
+}
+void UserInterfaceController::CloseEncyclopedia() {
+    navigation_->CloseEncyclopedia();
+}
+void UserInterfaceController::ShowDonationWindow() {
+    navigation_->ShowDonationWindow();
+}
+void UserInterfaceController::CloseDonationWindow() {
+    navigation_->CloseDonationWindow();
+}
+void UserInterfaceController::PlayTutorialAgain() {
+    navigation_->PlayTutorialAgain();
+}
 
 void UserInterfaceController::SkipTutorial() {
     if (TutorialManager* tutorial = tutorialManager.Get()) tutorial->EndTutorial();
     if (GameManager* hub = Hub()) hub->Restart();
 }
 
-void UserInterfaceController::ActivateInGamePanel() { SetShown(InGamePanel, true); }
-void UserInterfaceController::CloseInGamePanel() { SetShown(InGamePanel, false); }
+void UserInterfaceController::ActivateInGamePanel() {
+    SetShown(InGamePanel, true);
+}
+void UserInterfaceController::CloseInGamePanel() {
+    SetShown(InGamePanel, false);
+}
 
 // --- black mask ---
 
-void UserInterfaceController::ToggleBlackMask(bool activate) { blackMask_->Toggle(activate); }
-void UserInterfaceController::BlackMaskToBlack() { blackMask_->ToBlack(0.3f, 0.0f); }
-void UserInterfaceController::BlackMaskToBlack(float duration, float delay) { blackMask_->ToBlack(duration, delay); }
-void UserInterfaceController::BlackMaskToTransparent() { blackMask_->ToTransparent(); }
-void UserInterfaceController::UpdateBlackMaskOpacity(float opacity) { blackMask_->SetOpacity(opacity); }
-void UserInterfaceController::DisableBlackMask() { blackMask_->Disable(); }
+void UserInterfaceController::ToggleBlackMask(bool activate) {
+    blackMask_->Toggle(activate);
+}
+void UserInterfaceController::BlackMaskToBlack() {
+    blackMask_->ToBlack(0.3f, 0.0f);
+}
+void UserInterfaceController::BlackMaskToBlack(float duration, float delay) {
+    blackMask_->ToBlack(duration, delay);
+}
+void UserInterfaceController::BlackMaskToTransparent() {
+    blackMask_->ToTransparent();
+}
+void UserInterfaceController::UpdateBlackMaskOpacity(float opacity) {
+    blackMask_->SetOpacity(opacity);
+}
+void UserInterfaceController::DisableBlackMask() {
+    blackMask_->Disable();
+}
 
 // --- in-game display ---
 
-void UserInterfaceController::RefreshStarsLabels() { display_->RefreshStarsLabels(); }
-void UserInterfaceController::RefreshShop() { display_->RefreshShop(); }
-void UserInterfaceController::UpdateStarLabel(float value) { display_->UpdateStarLabel(value); }
-void UserInterfaceController::UpdateAbilitiesStarLabel(float value) { display_->UpdateAbilitiesStarLabel(value); }
-void UserInterfaceController::ShowEnergyBar() { display_->ShowEnergyBar(); }
-void UserInterfaceController::ShowScoreLabel() { display_->ShowScoreLabel(); }
-void UserInterfaceController::ShowStarButton() { display_->ShowStarButton(); }
-void UserInterfaceController::AddCollectedStar() { display_->AddCollectedStar(); }
+void UserInterfaceController::RefreshStarsLabels() {
+    display_->RefreshStarsLabels();
+}
+void UserInterfaceController::RefreshShop() {
+    display_->RefreshShop();
+}
+void UserInterfaceController::UpdateStarLabel(float value) {
+    display_->UpdateStarLabel(value);
+}
+void UserInterfaceController::UpdateAbilitiesStarLabel(float value) {
+    display_->UpdateAbilitiesStarLabel(value);
+}
+void UserInterfaceController::ShowEnergyBar() {
+    display_->ShowEnergyBar();
+}
+void UserInterfaceController::ShowScoreLabel() {
+    display_->ShowScoreLabel();
+}
+void UserInterfaceController::ShowStarButton() {
+    display_->ShowStarButton();
+}
+void UserInterfaceController::AddCollectedStar() {
+    display_->AddCollectedStar();
+}
 void UserInterfaceController::HideEnergyBar() {
     SetShown(energyBar, false);
     SetShown(energyBarBgrd, false);
 }
-void UserInterfaceController::HideScoreLabel() { SetShown(scoreLbl, false); }
-void UserInterfaceController::HideStarButton() { SetShown(starButtonGO, false); }
+void UserInterfaceController::HideScoreLabel() {
+    SetShown(scoreLbl, false);
+}
+void UserInterfaceController::HideStarButton() {
+    SetShown(starButtonGO, false);
+}
 void UserInterfaceController::ShowStarBalance(const std::string& text) {
     if (StarButton* button = starButton.Get()) button->AddStars(text);
 }
@@ -376,8 +448,12 @@ void UserInterfaceController::SetScoreText(int score) {
 
 // --- options ---
 
-void UserInterfaceController::SetMusicVolume() { options_->SetMusicVolume(); }
-void UserInterfaceController::SetSFXVolume() { options_->SetSFXVolume(); }
+void UserInterfaceController::SetMusicVolume() {
+    options_->SetMusicVolume();
+}
+void UserInterfaceController::SetSFXVolume() {
+    options_->SetSFXVolume();
+}
 
 void UserInterfaceController::SignIn() {
     SetShown(optionsSignInButton, false);

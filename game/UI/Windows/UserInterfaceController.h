@@ -36,7 +36,9 @@ class UIWindowNavigation;
 // display, and answers the hub's run events. The work is split by concern into helpers it owns
 // (navigation, in-game display, options, mask, the end of a run); this class keeps the shared state
 // and the operations the scene's buttons and the rest of the game call.
-class UserInterfaceController : public engine::Component, public IPlayerDisplay, public UserInterfaceSceneRefs {
+class UserInterfaceController : public engine::Component,
+                                public IPlayerDisplay,
+                                public UserInterfaceSceneRefs {
 public:
     // Stored in activeMenu and lastMenu; the numbers matter: the allowed-from rules are bit sets of them.
     enum class MenuType {
