@@ -13,6 +13,7 @@
 #include "engine/ui/UIFont.h"
 #include "engine/ui/UIFontFace.h"
 #include "engine/ui/UILabel.h"
+#include "tests/support/Sandbox.h"
 
 using namespace engine;
 using uitest::UIScene;
@@ -236,19 +237,17 @@ TEST(UILabelTest, AFrameThatIsNotDrawnStillLaysTheTextOut) {
     EXPECT_EQ(s.ui.drawCalls(), 0) << "and nothing was drawn";
 }
 
-TEST(UIFontTest, DescriptorsNameFontsButNeverPaths) {
-    namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / "deeplume_ui_fonts";
-    fs::create_directories(dir / "Fonts");
-    auto write = [&](const char* name, const char* text) { std::ofstream(dir / "Fonts" / name) << text; };
+class UIFontTest : public testsupport::Sandbox {};
+
+TEST_F(UIFontTest, DescriptorsNameFontsButNeverPaths) {
+    UseOwnContent();
+    auto write = [&](const char* name, const char* text) { WriteContent(std::string("Fonts/") + name, text); };
     write("ByFile.json", R"({"file": "DejaVuSans.ttf"})");
     write("ByFamily.json", R"({"family": "dejavu sans"})");
     write("Path.json", R"({"file": "../../../usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})");
     write("Absolute.json", R"({"file": "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})");
     write("Unknown.json", R"({"family": "No Such Family Anywhere"})");
     write("Broken.json", R"({"family": )");
-    fs::path saved = Resources::ContentRoot();
-    Resources::SetContentRoot(dir);
     LogCapture log;
     EXPECT_NE(UIFont::Load("Fonts/ByFile"), nullptr)
         << "a bare file name is found in the system's font folders";
@@ -258,7 +257,6 @@ TEST(UIFontTest, DescriptorsNameFontsButNeverPaths) {
     EXPECT_EQ(log.Count(LogLevel::Error), 5);
     EXPECT_EQ(UIFont::Load("Fonts/Path"), nullptr);
     EXPECT_EQ(log.Count(LogLevel::Error), 5) << "a failure is reported once";
-    Resources::SetContentRoot(saved);
 
     EXPECT_EQ(UIFont::FromSystem("No Such Family Anywhere"), nullptr)
         << "fontconfig's substitute is not taken";
