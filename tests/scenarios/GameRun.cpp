@@ -43,7 +43,8 @@ int GameRun::Run(const std::vector<std::string>& extraArgs) {
         std::ofstream in(inputFile);
         for (auto& l : input) in << l << "\n";
     }
-    std::string cmd = Quote(DEEPLUME_EXE) + " --headless --frames " + std::to_string(frames) + " --seed " +
+    std::string env = language.empty() ? "" : "LANG=" + Quote(language + ".UTF-8") + " LANGUAGE= LC_ALL= ";
+    std::string cmd = env + Quote(DEEPLUME_EXE) + " --headless --frames " + std::to_string(frames) + " --seed " +
                       std::to_string(seed) + " --data-dir " + Quote(dataDir_.string()) + " --input " +
                       Quote(inputFile.string()) + " --state " + Quote(stateFile.string());
     if (!scene.empty()) cmd += " --scene " + Quote(scene);

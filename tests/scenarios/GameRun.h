@@ -20,6 +20,8 @@ public:
     unsigned seed = 7;
     std::string scene;
     std::string capture;
+    // The system's language for the run (a locale name such as "ja_JP"); the environment's when empty.
+    std::string language;
 
     int Run(const std::vector<std::string>& extraArgs = {});
 

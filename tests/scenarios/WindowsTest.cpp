@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,32 @@ TEST(Windows, TheTitleTheRunPauseAndTheWayBackToTheMainMenu) {
         if (std::string(c.activeMenu) == "main" && c.frames > 1000) {
             EXPECT_EQ(run.prefs["GP"], 1) << "the game was counted";
             EXPECT_EQ(run.state["GameManager"]["gameOver"], false) << c.name;
+        }
+    }
+}
+
+// The main menu and the in-game display in the system's language, captured for a look (the pictures
+// stay in the build folder, under captures/).
+TEST(Windows, TheMenuAndTheDisplaySpeakTheSystemsLanguage) {
+    struct Case {
+        const char* locale;
+        const char* language;
+    } cases[] = {{"en_US", "English"}, {"ja_JP", "Japanese"}};
+    std::filesystem::path folder = std::filesystem::path(DEEPLUME_BINARY_DIR) / "captures";
+    std::filesystem::create_directories(folder);
+    for (const Case& c : cases) {
+        for (bool inGame : {false, true}) {
+            GameRun run;
+            run.language = c.locale;
+            run.frames = inGame ? 960 : 720;  // in play, once the discovery toast has gone
+            if (inGame) run.input = {kHatch};
+            run.capture =
+                (folder / (std::string(inGame ? "in_game_" : "main_menu_") + c.locale + ".png")).string();
+            std::filesystem::remove(run.capture);
+            ASSERT_EQ(run.Run(), 0) << run.log;
+            EXPECT_EQ(run.state["Localizer"]["language"], c.language);
+            EXPECT_EQ(run.state["UserInterfaceController"]["activeMenu"], inGame ? "inGame" : "main");
+            EXPECT_GT(std::filesystem::file_size(run.capture), 10000u) << run.capture;
         }
     }
 }
