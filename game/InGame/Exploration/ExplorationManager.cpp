@@ -438,7 +438,17 @@ bool ExplorationManager::CheckIfUnlocked(const LifeformConfig& lifeform) const {
 }
 
 void ExplorationManager::OnSavedGameAppended() {
-    if (gameSaver && !gameSaver->CurrentSavedGame().Kohatoras.empty()) ForceRefreshKohatoraAvailability();
+    if (!gameSaver) return;
+    // Lifeforms found on the other device count as found here too, or the scanner would pay for them
+    // again.
+    for (size_t i = UndiscoveredLifeforms.size(); i-- > 0;) {
+        const LifeformConfig* l = UndiscoveredLifeforms[i];
+        if (!IsLifeformDiscovered(l->LifeformName())) continue;
+        UndiscoveredLifeforms.erase(UndiscoveredLifeforms.begin() + static_cast<std::ptrdiff_t>(i));
+        DiscoveredLifeforms.push_back(l);
+    }
+    UpdateTotals();
+    if (!gameSaver->CurrentSavedGame().Kohatoras.empty()) ForceRefreshKohatoraAvailability();
 }
 
 void ExplorationManager::ForceRefreshKohatoraAvailability() {

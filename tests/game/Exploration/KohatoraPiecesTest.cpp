@@ -136,8 +136,18 @@ TEST_F(KohatoraPiecesTest, AMergedRecordRefreshesThePieceState) {
                        SavedKohatora("l", "AnaheraLeftWing_2x2", kLifeformUsage, 7, "Anahera"),
                        SavedKohatora("r", "RightWing_1x2", kLifeformUsage, 7, "Anahera"),
                        SavedKohatora("h", "AnaheraHead_3x1", kLifeformUsage, 7, "Anahera")};
-    cloud.DiscoveredLifeforms = {"Anahera"};
+    cloud.DiscoveredLifeforms = {"Anahera", "Heru"};
+    int undiscovered = manager->TotalUndiscoveredLifeforms;
     saver->AppendToCurrentSavedGame(&cloud);
+
+    // A lifeform found on the other device is known here too and pays nothing more.
+    EXPECT_TRUE(manager->CheckIfDiscovered(*manager->FindLifeform("Heru")));
+    EXPECT_EQ(manager->TotalUndiscoveredLifeforms, undiscovered - 1);
+    Hatch();
+    int stars = Wallet::Stars();
+    Marker("Heru", {0.5f, 0.0f}, 10);
+    Seconds(1.0f);
+    EXPECT_EQ(Wallet::Stars(), stars);
 
     // Every merged piece counts, the unused ones (kept after the used) as well as the unlock.
     EXPECT_TRUE(Unlocked(*manager, "Anahera"));
