@@ -29,7 +29,8 @@ sanitize:
 fuzz: setup
 	@cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
 		-DCMAKE_CXX_COMPILER=clang++ -DDEEPLUME_FUZZ=ON $(FUZZ_CMAKE_FLAGS) >/dev/null
-	@cmake --build build-fuzz -j $(JOBS) --target fuzz_preferences fuzz_scene
+	@cmake --build build-fuzz -j $(JOBS) --target fuzz_preferences fuzz_scene fuzz_binary_record fuzz_cloud_record \
+		fuzz_key_value_document fuzz_score_guard_record
 
 bench: build
 	@for b in $(BUILD)/bench_*; do $$b; done

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/prefs/AtomicFile.h"
@@ -35,8 +36,7 @@ struct State {
 };
 
 State& S() {
-    static State s;
-    return s;
+    return EngineContext::Get<State>();
 }
 
 size_t Bytes(const std::map<std::string, std::string>& values) {
@@ -56,21 +56,9 @@ void Load() {
     if (r == AtomicFile::ReadResult::Missing) return;
     std::string reason;
     if (r == AtomicFile::ReadResult::Ok) {
-        json root = json::parse(text, nullptr, false);
-        if (!root.is_discarded() && root.is_object() && root.size() <= CloudKeyValueStore::kMaxKeys) {
-            std::map<std::string, std::string> values;
-            bool ok = true;
-            for (auto& [k, v] : root.items()) {
-                if (!v.is_string() || k.empty() || k.size() > CloudKeyValueStore::kMaxKeyBytes) {
-                    ok = false;
-                    break;
-                }
-                values[k] = v.get<std::string>();
-            }
-            if (ok) {
-                s.values = std::move(values);
-                return;
-            }
+        if (auto values = CloudKeyValueStore::ParseDocument(text)) {
+            s.values = std::move(*values);
+            return;
         }
         reason = "it is not an object of texts within the store's limits";
     } else {
@@ -102,6 +90,18 @@ bool Store() {
 }
 
 }  // namespace
+
+std::optional<std::map<std::string, std::string>> CloudKeyValueStore::ParseDocument(std::string_view text) {
+    if (text.size() > kMaxBytes * 2) return std::nullopt;
+    json root = json::parse(text.begin(), text.end(), nullptr, false);
+    if (root.is_discarded() || !root.is_object() || root.size() > kMaxKeys) return std::nullopt;
+    std::map<std::string, std::string> values;
+    for (auto& [k, v] : root.items()) {
+        if (!v.is_string() || k.empty() || k.size() > kMaxKeyBytes) return std::nullopt;
+        values[k] = v.get<std::string>();
+    }
+    return values;
+}
 
 void CloudKeyValueStore::Initialize(InitCallback callback) {
     Load();

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,9 @@ public:
     static bool SetString(std::string_view key, std::string_view value);
     static void DeleteKey(std::string_view key);
     static bool HasKey(std::string_view key);
+
+    // The texts a stored document holds; none when it is not a JSON object of texts within the limits.
+    static std::optional<std::map<std::string, std::string>> ParseDocument(std::string_view text);
 
     // --- For tests ---
     // The next start answers `message` (anything but "OK" is a failure), `delayFrames` frames late.

@@ -5,7 +5,10 @@
 #include <map>
 
 #include "engine/serial/NrbfReader.h"
-#include "game/Services/GameSaving/SerializationBinder.h"
+#include "engine/serial/NrbfWriter.h"
+#include "game/Services/GameSaving/DebuggingOutgoingBinderForVersionsBefore120.h"
+#include "game/Services/GameSaving/NamespaceRemapBinderForVersion120.h"
+#include "game/Services/GameSaving/NamespaceRemapBinderForVersionsBefore120.h"
 
 namespace Deeplume::Services::GameSaving {
 

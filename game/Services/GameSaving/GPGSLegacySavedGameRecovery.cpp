@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/Services/GameSaving/LegacyAbilityLevelAssignment.h"
 #include "game/Services/GameSaving/LegacySaveKeys.h"
 #include "game/Services/GameSaving/LegacySavedGameRecovery.h"
 #include "tovek/Debugging/LoggerTovek.h"

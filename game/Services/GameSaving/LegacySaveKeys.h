@@ -88,12 +88,4 @@ public:
     static bool IsOldRangarangaKey(std::string_view key) { return key == OLD_RANGARANGA_KEY; }
 };
 
-// The ability levels that older versions' unlocks stand for.
-class LegacyAbilityLevelAssignment {
-public:
-    // 0 for an id or name outside the table.
-    static int GetLevelForLegacyAbilityID(std::string_view id);
-    static int GetLevelForLegacyAbilityName(std::string_view name);
-};
-
 }  // namespace Deeplume::Services::GameSaving

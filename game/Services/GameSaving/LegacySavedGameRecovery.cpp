@@ -6,6 +6,7 @@
 #include "game/Constants/SaveKey.h"
 #include "game/Services/Data/GameDatabase.h"
 #include "game/Services/Data/KohatoraUnlockType.h"
+#include "game/Services/GameSaving/LegacyAbilityLevelAssignment.h"
 #include "game/Services/GameSaving/LegacySaveKeys.h"
 #include "game/Services/GameSaving/UniqueIDGenerator.h"
 #include "tovek/ExtensionMethods/ListExtensions.h"

@@ -47,25 +47,4 @@ public:
     static std::string CanonicalName(std::string_view fullName);
 };
 
-// Reads the 1.2.0 records: their classes were named in the namespace "Deeplume.GameSaving".
-class NamespaceRemapBinderForVersion120 : public SerializationBinder {
-public:
-    std::optional<RecordClass> BindToType(std::string_view library, std::string_view className) override;
-};
-
-// Reads the records before 1.2.0, whose root class was called "SavedGame".
-class NamespaceRemapBinderForVersionsBefore120 : public SerializationBinder {
-public:
-    std::optional<RecordClass> BindToType(std::string_view library, std::string_view className) override;
-};
-
-// Writes test records in the layout of the versions before 1.2.0.
-class DebuggingOutgoingBinderForVersionsBefore120 : public SerializationBinder {
-public:
-    std::optional<RecordClass> BindToType(std::string_view, std::string_view) override {
-        return std::nullopt;
-    }
-    std::pair<std::string, std::string> BindToName(RecordClass recordClass) override;
-};
-
 }  // namespace Deeplume::Services::GameSaving

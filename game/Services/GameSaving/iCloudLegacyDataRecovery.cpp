@@ -5,6 +5,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "game/Constants/SaveKey.h"
+#include "game/Services/GameSaving/LegacyAbilityLevelAssignment.h"
 #include "game/Services/GameSaving/LegacySaveKeys.h"
 #include "game/Services/GameSaving/LegacySavedGameRecovery.h"
 #include "tovek/ExtensionMethods/ListExtensions.h"

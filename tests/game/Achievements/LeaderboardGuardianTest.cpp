@@ -11,6 +11,7 @@
 #include "game/Services/AchievementsLeaderboards/GameServicesManager.h"
 #include "game/Services/AchievementsLeaderboards/LeaderboardGuardian.h"
 #include "game/Services/GameSaving/GameSaver.h"
+#include "tests/support/Sandbox.h"
 #include "tovek/Debugging/LoggerTovek.h"
 
 namespace {
@@ -19,14 +20,9 @@ namespace fs = std::filesystem;
 using engine::GameServices;
 using engine::PlayerPrefs;
 
-class LeaderboardGuardianTest : public ::testing::Test {
+class LeaderboardGuardianTest : public testsupport::Sandbox {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/guardian-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        engine::Application::SetPersistentDataPath(dir.string());
-        ASSERT_TRUE(PlayerPrefs::Open(dir.string()));
         PlayerPrefs::SetBool("LegacySaveDataConverted", true);
         GameServices::Reset();
         GameServices::Configure({}, {"board"});
@@ -39,9 +35,6 @@ protected:
     void TearDown() override {
         world.reset();
         Tovek::Debugging::LoggerTovek::SetCurrentMode(Tovek::Debugging::LoggerTovek::Mode::Disabled);
-        GameServices::Reset();
-        PlayerPrefs::Close();
-        fs::remove_all(dir);
     }
     void SignIn(const char* player) {
         ASSERT_TRUE(GameServices::RememberPlayer(player));
@@ -68,7 +61,6 @@ protected:
         return out;
     }
 
-    fs::path dir;
     std::unique_ptr<engine::World> world;
     Deeplume::Services::GameSaving::GameSaver* saver = nullptr;
     GameServicesManager* manager = nullptr;

@@ -9,7 +9,8 @@
 #include "engine/serial/NrbfReader.h"
 #include "game/Services/GameSaving/GPGSGameSavingBinaryFormatter.h"
 #include "game/Services/GameSaving/GPGSLegacySavedGameRecovery.h"
-#include "game/Services/GameSaving/SerializationBinder.h"
+#include "game/Services/GameSaving/NamespaceRemapBinderForVersion120.h"
+#include "game/Services/GameSaving/NamespaceRemapBinderForVersionsBefore120.h"
 
 namespace {
 

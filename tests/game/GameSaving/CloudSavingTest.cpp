@@ -12,6 +12,7 @@
 #include "game/Services/GameSaving/CloudSaver.h"
 #include "game/Services/GameSaving/GPGSGameSavingBinaryFormatter.h"
 #include "game/Services/GameSaving/GameSaver.h"
+#include "tests/support/Sandbox.h"
 
 namespace {
 
@@ -28,28 +29,22 @@ const std::string kCloud = R"({"Version":125,"Highscore":900,"DiscoveredLifeform
 const std::string kOtherDevice = R"({"Version":130,"Highscore":10,"UnlockedJellyfishes":["Rimakopi"]})";
 const std::string kNewer = R"({"Version":140,"Highscore":5000,"DiscoveredLifeforms":["Nanakia"]})";
 
-class CloudSavingTest : public ::testing::TestWithParam<CloudBackend> {
+class CloudSavingTest : public testsupport::Sandbox, public ::testing::WithParamInterface<CloudBackend> {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/cloud-saving-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        engine::Application::SetVersion("1.3.0");
-        engine::Application::SetPersistentDataPath(dir.string());
+    void SetUp() override { Fresh(); }
+    void TearDown() override { world.reset(); }
+    // A device with a local record, a player signed in before, and an empty cloud.
+    void Fresh() {
+        world.reset();
         GameServices::Reset();
         CloudKeyValueStore::Reset();
-        ASSERT_TRUE(PlayerPrefs::Open(dir.string()));
+        fs::remove_all(dir / GameServices::kFolderName);
+        engine::Application::SetVersion("1.3.0");
+        PlayerPrefs::DeleteAll();
         PlayerPrefs::SetBool("LegacySaveDataConverted", true);
         PlayerPrefs::SetString("Autosave_V2", kLocal);
         ASSERT_TRUE(PlayerPrefs::Save());
         ASSERT_TRUE(GameServices::RememberPlayer("player-1"));
-    }
-    void TearDown() override {
-        world.reset();
-        GameServices::Reset();
-        CloudKeyValueStore::Reset();
-        PlayerPrefs::Close();
-        fs::remove_all(dir);
     }
     bool KeyValue() const { return GetParam() == CloudBackend::KeyValueStore; }
     void PutCloud(const std::string& text) {
@@ -93,7 +88,6 @@ protected:
         return SavedGame::FromJson(PlayerPrefs::GetString("Autosave_V2")).record;
     }
 
-    fs::path dir;
     std::unique_ptr<engine::World> world;
     GameSaver* saver = nullptr;
 };
@@ -149,8 +143,7 @@ TEST_P(CloudSavingTest, CloudRecordsThisAppCannotTakeAreNeverOverwritten) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
+        Fresh();
         PutCloud(c.stored);
         if (c.script) c.script();
         engine::Log::SetQuiet(true);
@@ -230,6 +223,41 @@ TEST_P(CloudSavingTest, OlderCloudLayoutsAreConvertedAndMerged) {
     if (KeyValue()) Frames(1);
     Frames(8);
     EXPECT_EQ(Current().Kohatoras.size(), pieces);
+}
+
+// The old keys go only once the current record is in the store, and only when the service is told to.
+TEST_P(CloudSavingTest, OldKeyValueKeysAreDeletedOnlyAfterTheRecordIsWritten) {
+    if (!KeyValue()) GTEST_SKIP() << "no cloud data is ever deleted from the saved-game files";
+    for (bool deleteLegacy : {false, true}) {
+        SCOPED_TRACE(deleteLegacy ? "delete flag set" : "delete flag clear");
+        Fresh();
+        const std::vector<std::string> keys = {"5Heru", "Kirimiru", "1PMU", "2TASU"};
+        for (const std::string& key : keys) CloudKeyValueStore::SetString(key, "1");
+        // A newer app's record: the legacy part still merges, but nothing is written, so nothing goes.
+        PutCloud(kNewer);
+        world = std::make_unique<engine::World>();
+        engine::SceneObject* o = world->CreateObject("GameSaver");
+        o->SetActive(false);
+        saver = o->AddComponent<GameSaver>();
+        saver->enableCloudSaving = true;
+        saver->cloudBackend = 1;
+        saver->deleteCloudLegacySaveData = deleteLegacy;
+        saver->gameDatabase = engine::AssetRef{""};
+        o->SetActive(true);
+        Frames(4);
+        EXPECT_TRUE(Current().IsLifeformDiscovered("Heru"));
+        EXPECT_EQ(Current().UsableAbilitySlots, 3);
+        EXPECT_TRUE(Current().IsAbilityUnlocked("Magnet"));
+        for (const std::string& key : keys) EXPECT_TRUE(CloudKeyValueStore::HasKey(key)) << key;
+        EXPECT_EQ(Cloud(), kNewer);
+
+        CloudKeyValueStore::SetString("Autosave_V2", kCloud);
+        saver->InitializeCloudSaver();
+        Frames(4);
+        EXPECT_TRUE(Current().IsLifeformDiscovered("Kotiri"));
+        for (const std::string& key : keys) EXPECT_EQ(CloudKeyValueStore::HasKey(key), !deleteLegacy) << key;
+        EXPECT_TRUE(CloudRecord()->IsLifeformDiscovered("Heru"));
+    }
 }
 
 TEST_P(CloudSavingTest, BinaryRecordOfVersion120IsReadAndWrittenBackAsJson) {

@@ -10,6 +10,7 @@
 #include "game/Services/Data/GameDatabase.h"
 #include "game/Services/GameSaving/GameSaver.h"
 #include "game/Services/GameSaving/LegacySavedGameRecovery.h"
+#include "tests/support/Sandbox.h"
 
 namespace {
 
@@ -17,22 +18,14 @@ namespace fs = std::filesystem;
 using namespace Deeplume::Services::GameSaving;
 using engine::PlayerPrefs;
 
-class LegacyRecoveryTest : public ::testing::Test {
+class LegacyRecoveryTest : public testsupport::Sandbox {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/legacy-recovery-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
         engine::Application::SetVersion("1.3.0");
-        ASSERT_TRUE(PlayerPrefs::Open(dir.string()));
         PlayerPrefs::SetInt("SaveGameVersion", 130);
         ASSERT_TRUE(database.LoadFromContent());
     }
-    void TearDown() override {
-        world.reset();
-        PlayerPrefs::Close();
-        fs::remove_all(dir);
-    }
+    void TearDown() override { world.reset(); }
     // Every kind of key the old versions wrote.
     void StoreLegacyKeys() {
         PlayerPrefs::SetInt("Kirimiru", 1);
@@ -69,7 +62,6 @@ protected:
         ASSERT_TRUE(PlayerPrefs::Open(dir.string()));
     }
 
-    fs::path dir;
     GameDatabase database;
     std::unique_ptr<engine::World> world;
 };
