@@ -168,6 +168,9 @@ void Animator::Play(int hash, int layer, float normalizedTime) {
 
 void Animator::StartTransition(int l, int to, float duration, float startTime) {
     LayerRun& r = layers_[l];
+    // Asking again for the state a fade is already heading to lets that fade finish: restarting it on
+    // every request would keep a state that is asked for often from ever being reached.
+    if (r.next == to) return;
     if (r.next >= 0) {
         // A new transition interrupts the running one from where the blend has got to.
         if (r.blend >= r.duration * 0.5f) {

@@ -389,12 +389,20 @@ def build(name, variant, config, spec):
         })
         if spec.get("spikes"):
             fish.update({"contactHurts": True, "contactDamage": 4.0, "knockBack": True, "knockBackForce": 50.0})
+    # The shield-bearers pose by a state-machine animator (its "shield" state); the others by clips.
+    if spec.get("shield"):
+        animation = {"type": "Animator", "controller": "Fish"}
+        fish["animator"] = {"ref": root_id}
+    else:
+        animation = {"type": "Animation", "clip": "swim", "clips": ["swim", "eat", "attack1", "attack2", "shield"]}
+        fish["thisAnimation"] = {"ref": root_id}
     root.update({"layer": layer, "components": [
         {"type": "Rigidbody2D", "mass": MASS, "drag": DRAG, "angularDrag": 4.0, "gravityScale": 0.0,
          "fixedRotation": True},
         {"type": "BoxCollider2D", "size": [round(L * 0.8, 3), round(H * 0.8, 3)], "friction": 0.1},
+        # Before the brain, so that it is awake when the brain's first state poses it.
+        animation,
         fish,
-        {"type": "Animation", "clip": "swim", "clips": ["swim", "eat", "attack1", "attack2", "shield"]},
     ], "children": [model, stun, flow]})
     return {"objects": [root]}
 

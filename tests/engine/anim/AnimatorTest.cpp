@@ -20,7 +20,9 @@ const char* kController = R"({
       {"name": "Attack1",
        "clip": {"wrapMode": "once", "curves": [{"property": "localPosition.x", "keys": [[0, 10], [0.5, 10]]}]}},
       {"name": "shield",
-       "clip": {"curves": [{"property": "localPosition.x", "keys": [[0, -10], [1, -10]]}]}}],
+       "clip": {"curves": [{"property": "localPosition.x", "keys": [[0, -10], [1, -10]]}]}},
+      {"name": "Rest",
+       "clip": {"wrapMode": "loop", "curves": [{"property": "localPosition.x", "keys": [[0, 5], [1, 5]]}]}}],
     "transitions": [
       {"from": "Any", "to": "Attack1", "duration": 0.2, "conditions": [{"parameter": "Bite", "mode": "if"}]},
       {"from": "Attack1", "to": "Swim", "duration": 0, "hasExitTime": true, "exitTime": 1.0},
@@ -78,6 +80,18 @@ TEST_F(AnimatorFixture, BoolConditionsAndDirectPlay) {
     LogCapture log;
     animator->Play("NoSuchState");
     EXPECT_TRUE(log.Contains("no state"));
+}
+
+// A state asked for again while the fade to it runs (a creature's tick every 0.5 s with a 1.5 s fade)
+// is still reached when the fade ends.
+TEST_F(AnimatorFixture, AskingAgainForTheStateAFadeIsHeadingToLetsItFinish) {
+    for (int tick = 0; tick < 3; ++tick) {
+        EXPECT_TRUE(In("Swim")) << tick;
+        animator->CrossFadeInFixedTime("Rest", 1.5f);
+        animator->Advance(0.5f);
+    }
+    EXPECT_TRUE(In("Rest"));
+    EXPECT_NEAR(x(), 5.0f, 1e-3f);
 }
 
 TEST_F(AnimatorFixture, SpeedsScaleStateTime) {

@@ -14,6 +14,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/anim/Animator.h"
 #include "engine/pool/Pools.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
@@ -290,6 +291,19 @@ TEST_F(FishTest, PreyShieldsOrEscapesFromAPredatorInSight) {
             << "no predator: back to idle";
         x += 12.0f;
     }
+}
+
+// A shield-bearer from the game's templates curls up in its animator's "shield" state while a hunter
+// is in sight.
+TEST_F(FishTest, AShieldBearerPlaysItsShieldState) {
+    StaticCollider({-7.5f, 4}, kHunters, 0.3f);
+    Ref<SceneObject> o = Pools::Get().Pool("Wildlife").Spawn("Koupaihana", {-6, 4, 0});
+    ASSERT_TRUE(o);
+    Fish* fish = o->GetComponent<Fish>();
+    ASSERT_TRUE(fish->animator);
+    ASSERT_TRUE(RunUntil([&] { return fish->aiState == State::shielding; }, 1.0f));
+    Seconds(1.7f);  // past the 1.5 s fade
+    EXPECT_TRUE(fish->animator->GetCurrentAnimatorStateInfo(0).IsName("shield"));
 }
 
 TEST_F(FishTest, AFishNeverSensesItself) {

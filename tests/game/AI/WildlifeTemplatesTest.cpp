@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animation.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
@@ -48,6 +50,7 @@ TEST_F(WildlifeTemplates, EveryMotileLifeformHasAWorkingTemplatePerVariant) {
             EXPECT_EQ(fish->LifeformName(), config.LifeformName());
             EXPECT_TRUE(fish->animationTransform && fish->animationRenderer && fish->useVertexAnimation);
             EXPECT_NE(o->GetComponentInChildren<FishModel>(), nullptr);
+            EXPECT_TRUE(fish->thisAnimation || fish->animator) << "poses by clips or by an animator";
             EXPECT_GT(fish->wanderSpeed, 0.0f);
             EXPECT_GE(fish->chaseSpeed, fish->wanderSpeed);
             if (!fish->passive) {
