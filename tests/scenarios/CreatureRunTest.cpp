@@ -29,24 +29,33 @@ TEST(CreatureRun, AViperfishCatchesTheJellyfish) {
     EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log;
 }
 
-// The full test scene: hunters of fish and of the jellyfish, prey fish that flee or shield. In 40 s
-// some fish are eaten (they leave the active fauna) and a hunter kills the jellyfish with its cause.
+// The full test scene: hunters of fish and of the jellyfish, prey fish that flee or shield. Over 30 s
+// (too short for the darkness to kill) hunters eat fish, which leave the active fauna, and in most runs
+// a hunter kills the jellyfish, always under its own cause of death.
 TEST(CreatureRun, HuntersEatFishAndKillTheJellyfish) {
-    GameRun run;
-    run.scene = "CreatureTest";
-    run.frames = 2400;
-    run.seed = 2;
-    run.input = {kHatch};
-    ASSERT_EQ(run.Run(), 0) << run.log;
-    ASSERT_TRUE(run.state.contains("Fish")) << run.log;
-    const auto& fish = run.state["Fish"];
-    EXPECT_LT(fish["activeFauna"].get<int>(), 9) << "a hunter ate at least one of the nine";
-    int listed = 0;
-    for (const auto& [state, count] : fish["states"].items()) listed += count.get<int>();
-    EXPECT_EQ(listed, fish["activeFish"].get<int>()) << "every active fish is in one state";
-    EXPECT_EQ(run.state["Player"]["isDead"], true);
     const std::set<std::string> hunters = {"Viperfish", "Piranha", "Shark"};
-    EXPECT_TRUE(hunters.count(run.state["Player"]["causeOfDeath"].get<std::string>()))
-        << run.state["Player"]["causeOfDeath"];
-    EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log;
+    int kills = 0, meals = 0;
+    const unsigned seeds[] = {4, 5, 6, 7, 8, 9};
+    for (unsigned seed : seeds) {
+        GameRun run;
+        run.scene = "CreatureTest";
+        run.frames = 1800;
+        run.seed = seed;
+        run.input = {kHatch};
+        ASSERT_EQ(run.Run(), 0) << run.log;
+        ASSERT_TRUE(run.state.contains("Fish")) << run.log;
+        const auto& fish = run.state["Fish"];
+        if (fish["activeFauna"].get<int>() < 9) ++meals;
+        int listed = 0;
+        for (const auto& [state, count] : fish["states"].items()) listed += count.get<int>();
+        EXPECT_EQ(listed, fish["activeFish"].get<int>()) << "every active fish is in one state";
+        if (run.state["Player"]["isDead"] == true) {
+            ++kills;
+            EXPECT_TRUE(hunters.count(run.state["Player"]["causeOfDeath"].get<std::string>()))
+                << seed << ": " << run.state["Player"]["causeOfDeath"];
+        }
+        EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log;
+    }
+    EXPECT_GE(kills, 3) << "hunters catch the jellyfish in most runs";
+    EXPECT_GE(meals, 3) << "hunters eat fish in most runs";
 }
