@@ -73,6 +73,8 @@ bool GameApp::SetUpFolders() {
     if (!opt_.contentDir.empty() && !fs::is_directory(opt_.contentDir, ec))
         return Refuse("the content folder " + opt_.contentDir + " does not exist");
     engine::Resources::SetContentRoot(opt_.contentDir.empty() ? DEEPLUME_CONTENT_DIR : opt_.contentDir);
+    // The chunk scenes are made at build time next to the executable.
+    engine::Resources::SetGeneratedRoot(DEEPLUME_GENERATED_CONTENT_DIR);
     fs::create_directories(data, ec);
     if (ec) return Refuse("cannot use the data folder " + data + ": " + ec.message());
     // Before anything in the folder is read: a second copy must not load what the first will overwrite.

@@ -17,6 +17,7 @@ void RegisterBenchTypes() {
     RegisterGameTypes();
     GameIdentity::ApplyToApplication();
     engine::Resources::SetDefaultContentRoot(DEEPLUME_CONTENT_DIR);
+    engine::Resources::SetDefaultGeneratedRoot(DEEPLUME_GENERATED_CONTENT_DIR);
     (engine::RegisterComponent<T>(), ...);
 }
 

@@ -24,6 +24,13 @@
 #include "game/InGame/Player/Jelly.h"
 #include "game/InGame/Player/JellyfishBody.h"
 #include "game/InGame/Player/JellyfishManager.h"
+#include "game/InGame/WorldGeneration/Chunks/Chunk.h"
+#include "game/InGame/WorldGeneration/Chunks/ChunkActivator.h"
+#include "game/InGame/WorldGeneration/Chunks/Connectors/Connector.h"
+#include "game/InGame/WorldGeneration/Misc/BlockingFog.h"
+#include "game/InGame/WorldGeneration/Misc/Confuser.h"
+#include "game/InGame/WorldGeneration/Misc/Guide.h"
+#include "game/LevelDesign/ChunkBoundariesUpdater.h"
 #include "game/Services/AchievementsLeaderboards/GameServicesManager.h"
 #include "game/Services/AchievementsLeaderboards/GameServicesTesting.h"
 #include "game/Services/AchievementsLeaderboards/Ombrel.h"
@@ -71,8 +78,14 @@
 void RegisterGameTypes() {
     engine::RegisterComponent<AudioMoodZone>();
     engine::RegisterComponent<BalanceLabel>();
+    engine::RegisterComponent<BlockingFog>();
     engine::RegisterComponent<Checkpoint>();
+    engine::RegisterComponent<Deeplume::WorldGeneration::Chunk>();
+    engine::RegisterComponent<Deeplume::WorldGeneration::ChunkActivator>();
+    engine::RegisterComponent<ChunkBoundariesUpdater>();
     engine::RegisterComponent<CollectibleKohatora>();
+    engine::RegisterComponent<Confuser>();
+    engine::RegisterComponent<Deeplume::WorldGeneration::Connector>();
     engine::RegisterComponent<DeeplumeLight>();
     engine::RegisterComponent<DeeplumeShaderCore>();
     engine::RegisterComponent<DisableObjectButton>();
@@ -91,6 +104,7 @@ void RegisterGameTypes() {
     engine::RegisterComponent<GameServicesManager>();
     engine::RegisterComponent<GameServicesTesting>();
     engine::RegisterComponent<GenericButton>();
+    engine::RegisterComponent<Guide>();
     engine::RegisterComponent<HelpBubble>();
     engine::RegisterComponent<HelpBubbleButton>();
     engine::RegisterComponent<HelpBubbleCloser>();

@@ -7,6 +7,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/FieldContext.h"
 #include "engine/core/Quaternion.h"
+#include "engine/core/Rect.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vector3.h"
 
@@ -138,6 +139,18 @@ struct FieldCodec<Vector3> {
     }
 };
 
+// Rectangles: [x, y, width, height]; width and height may be negative.
+template <>
+struct FieldCodec<Rect> {
+    static const char* Name() { return "rect"; }
+    static bool Read(const nlohmann::json& j, Rect& v, FieldContext&, std::string& err) {
+        float f[4];
+        if (!detail::ReadFloatArray(j, f, 4, err)) return false;
+        v = {f[0], f[1], f[2], f[3]};
+        return true;
+    }
+};
+
 // Quaternions are written as Euler angles in degrees.
 template <>
 struct FieldCodec<Quaternion> {
@@ -229,8 +242,10 @@ template <typename S>
 class StructFields {
 public:
     using Reader = std::function<bool(const nlohmann::json&, S&, FieldContext&, std::string&)>;
-    template <typename M>
-    StructFields& Field(const char* name, M S::*member) {
+    // `member` may belong to a base of S, so that records deriving from one another list all their fields.
+    template <typename M, typename B>
+        requires std::is_base_of_v<B, S>
+    StructFields& Field(const char* name, M B::*member) {
         readers_.push_back({name, [member](const nlohmann::json& j, S& s, FieldContext& c, std::string& e) {
                                 return FieldCodec<M>::Read(j, s.*member, c, e);
                             }});

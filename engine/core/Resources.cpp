@@ -14,10 +14,17 @@ std::filesystem::path& DefaultRoot() {
     static std::filesystem::path* root = new std::filesystem::path("content");
     return *root;
 }
+// Content made at build time lives in a folder of its own; none until the executable hands one in.
+std::filesystem::path& DefaultGenerated() {
+    static std::filesystem::path* root = new std::filesystem::path();
+    return *root;
+}
 struct ResourcesState {
     std::filesystem::path root = DefaultRoot();
+    std::filesystem::path generated = DefaultGenerated();
 };
 std::filesystem::path& Root() { return EngineContext::Get<ResourcesState>().root; }
+std::filesystem::path& Generated() { return EngineContext::Get<ResourcesState>().generated; }
 }  // namespace
 
 void Resources::SetContentRoot(std::filesystem::path root) { Root() = std::move(root); }
@@ -26,6 +33,12 @@ void Resources::SetDefaultContentRoot(std::filesystem::path root) {
     Root() = std::move(root);
 }
 const std::filesystem::path& Resources::ContentRoot() { return Root(); }
+void Resources::SetGeneratedRoot(std::filesystem::path root) { Generated() = std::move(root); }
+void Resources::SetDefaultGeneratedRoot(std::filesystem::path root) {
+    DefaultGenerated() = root;
+    Generated() = std::move(root);
+}
+const std::filesystem::path& Resources::GeneratedRoot() { return Generated(); }
 
 std::filesystem::path Resources::Resolve(std::string_view relative) {
     if (relative.empty()) return {};
@@ -33,7 +46,12 @@ std::filesystem::path Resources::Resolve(std::string_view relative) {
     if (rel.is_absolute() || rel.has_root_name() || rel.has_root_directory()) return {};
     for (const auto& part : rel)
         if (part == "..") return {};
-    return Root() / rel;
+    std::filesystem::path main = Root() / rel;
+    if (Generated().empty()) return main;
+    std::error_code ec;
+    if (std::filesystem::exists(main, ec)) return main;
+    std::filesystem::path generated = Generated() / rel;
+    return std::filesystem::exists(generated, ec) ? generated : main;
 }
 
 bool Resources::Exists(std::string_view relative) {

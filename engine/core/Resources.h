@@ -14,6 +14,11 @@ public:
     // The folder the content root starts at, and goes back to when the engine context is reset.
     static void SetDefaultContentRoot(std::filesystem::path root);
     static const std::filesystem::path& ContentRoot();
+    // Content made at build time by the tools (the chunk scenes) lives in a second folder, searched
+    // after the content root; empty for none. The default is what a context reset returns to.
+    static void SetGeneratedRoot(std::filesystem::path root);
+    static void SetDefaultGeneratedRoot(std::filesystem::path root);
+    static const std::filesystem::path& GeneratedRoot();
     // Empty when the relative path is not allowed.
     static std::filesystem::path Resolve(std::string_view relative);
     static bool Exists(std::string_view relative);

@@ -27,6 +27,7 @@ private:
     float progress_ = 0.0f;
     bool done_ = false;
     bool failed_ = false;
+    bool cancelled_ = false;
     std::string sceneName_;
     int sceneHandle_ = 0;
 };

@@ -84,6 +84,16 @@ AsyncOperationPtr Scenes::UnloadSceneAsync(std::string_view name) {
     return op;
 }
 
+bool Scenes::CancelLoad(const AsyncOperationPtr& load) {
+    // Marked rather than erased: the load may sit in the list Update is walking right now (a scene
+    // unloading in this update may disable the component that gives the load up).
+    if (!load || load->done_ || load->sceneHandle_) return false;
+    load->cancelled_ = true;
+    load->failed_ = true;
+    load->done_ = true;
+    return true;
+}
+
 void Scenes::Fail(Pending& p, const std::string& why) {
     Log::Error("Scenes: " + why);
     p.op->failed_ = true;
@@ -156,6 +166,7 @@ void Scenes::Update() {
     work.swap(pending_);
     std::vector<Pending> keep;
     for (auto& p : work) {
+        if (p.op->cancelled_) continue;
         if (p.kind == Pending::Unload) {
             if (!p.op->sceneHandle_ || !FindByHandle(p.op->sceneHandle_)) {
                 Fail(p, "cannot unload scene '" + p.op->sceneName_ + "': it is not loaded");
@@ -195,6 +206,7 @@ void Scenes::Update() {
     }
     // Operations asked for during this update run from the next frame on.
     for (auto& p : pending_) keep.push_back(std::move(p));
+    std::erase_if(keep, [](const Pending& p) { return p.op->cancelled_; });
     pending_ = std::move(keep);
 }
 

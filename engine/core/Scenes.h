@@ -33,6 +33,9 @@ public:
     // Bound to the instance loaded under `name` now; a later load of the same name is not touched.
     AsyncOperationPtr UnloadSceneAsync(std::string_view name);
     bool SceneExists(std::string_view name) const;
+    // Drops a load (from LoadSceneAsync) that has not activated yet: it ends failed and builds nothing.
+    // False when it has finished already.
+    bool CancelLoad(const AsyncOperationPtr& load);
 
     // Advances pending operations; called by the world at the start of each frame.
     void Update();

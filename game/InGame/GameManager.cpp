@@ -68,6 +68,7 @@ GameManager::~GameManager() = default;
 
 void GameManager::Reflect(engine::TypeBuilder<GameManager>& t) {
     t.Field("gameDatabase", &GameManager::gameDatabaseFolder);
+    t.Field("loadStartChunk", &GameManager::loadStartChunk);
     t.Field("userInterfaceController", &GameManager::userInterfaceController);
     t.Field("tutorialManager", &GameManager::tutorialManager);
     t.Field("localizer", &GameManager::localizer);
@@ -160,7 +161,7 @@ void GameManager::OnEnable() {
 }
 
 void GameManager::Start() {
-    if (chunkLoader_) chunkLoader_->LoadStartChunk(false);
+    if (chunkLoader_ && loadStartChunk) chunkLoader_->LoadStartChunk(false);
     Difficulty = 0;
     StartRoutine("InGameTimer");
 }
@@ -196,6 +197,9 @@ void GameManager::RegisterState() {
             {"score", curScore},          {"difficulty", Difficulty},     {"playing", playing},
             {"gameOver", gameOver},       {"showGameOver", showGameOver}, {"gamePaused", gamePaused},
             {"minutesPlayed", TimePlayed}};
+    });
+    engine::StateSnapshot::Register("ChunkLoader", this, [this] {
+        return chunkLoader_ ? chunkLoader_->StateJson() : nlohmann::json::object();
     });
 }
 
@@ -279,7 +283,7 @@ bool GameManager::SafeToReset() const {
     if (!chunkLoader_) return true;
     for (const auto& connector : chunkLoader_->ConnectorsLoading)
         if (connector) return false;  // a destroyed connector cannot finish its load: not waited for
-    const auto* teleport = chunkLoader_->teleconnector();
+    const auto* teleport = chunkLoader_->teleconnector.get();
     return !teleport || teleport->IsStateFinished();
 }
 
@@ -294,7 +298,7 @@ void GameManager::ResetEverything() {
     if (PlayerScript) PlayerScript->Restart();
     Difficulty = 0;
     curScore = 0;
-    if (chunkLoader_) chunkLoader_->LoadStartChunk(false);
+    if (chunkLoader_ && loadStartChunk) chunkLoader_->LoadStartChunk(false);
     if (Egg) Egg->SetActive(true);
     if (userInterfaceController && userInterfaceController->gameObject().activeInHierarchy())
         userInterfaceController->StartRoutine("UnlockControlsDelayed");

@@ -143,6 +143,8 @@ private:
     bool gameOverHandled = false;
     // The database folder of content/, set in the scene.
     std::string gameDatabaseFolder = "database";
+    // Off in test scenes that bring their own ground instead of a start chunk.
+    bool loadStartChunk = true;
 
     static bool applicationIsQuittingOrPausing;
 };

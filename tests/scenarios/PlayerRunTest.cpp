@@ -30,7 +30,7 @@ std::vector<std::string> Strokes(const std::vector<std::pair<double, std::string
 
 TEST(PlayerRun, HatchingAndThreeStrokesCarryTheJellyfishUpAndRight) {
     GameRun run;
-    run.scene = "Survival_Legacy";
+    run.scene = "OpenWaterTest";
     run.frames = 300 + kControlsOpenFrames;
     run.input = Strokes({{1.0, kLeft}, {1.8, kRight}, {2.6, kRight}, {3.4, kUp}});
     ASSERT_EQ(run.Run(), 0) << run.log;
@@ -53,7 +53,7 @@ namespace {
 void ExpectDeath(const std::vector<std::pair<double, std::string>>& strokes, long long frames,
                  const char* cause) {
     GameRun run;
-    run.scene = "Survival_Legacy";
+    run.scene = "OpenWaterTest";
     run.frames = frames + kControlsOpenFrames;
     run.input = Strokes(strokes);
     ASSERT_EQ(run.Run(), 0) << run.log;

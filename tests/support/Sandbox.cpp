@@ -68,6 +68,7 @@ void Sandbox::UseOwnContent(std::initializer_list<std::string_view> linked) {
         fs::create_symlink(RealContent() / part, target);
     }
     engine::Resources::SetContentRoot(ContentDir());
+    engine::Resources::SetGeneratedRoot({});  // the test's own content only: no generated chunk scenes
 }
 
 void Sandbox::LinkContentFiles(std::string_view folder) {

@@ -21,7 +21,8 @@ protected:
     ~Sandbox() override;
 
     // Makes ContentDir() the content root: a folder of the test's own that sees the named folders and
-    // files of the real content (linked) and whatever the test writes with WriteContent().
+    // files of the real content (linked) and whatever the test writes with WriteContent(), and nothing
+    // generated at build time.
     void UseOwnContent(std::initializer_list<std::string_view> linked = {});
     // Links each file of a real content folder on its own, so that the test can add files beside them.
     void LinkContentFiles(std::string_view folder);

@@ -16,6 +16,7 @@
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     engine::Resources::SetDefaultContentRoot(DEEPLUME_CONTENT_DIR);
+    engine::Resources::SetDefaultGeneratedRoot(DEEPLUME_GENERATED_CONTENT_DIR);
     engine::RegisterEngineTypes();
 #if TEST_TYPES >= 1
     Tovek::RegisterTovekTypes();

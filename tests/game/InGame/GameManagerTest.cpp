@@ -98,7 +98,8 @@ protected:
         Journal().clear();
         UseOwnContent({"database", "services"});
         WriteContent("templates/Crab.json", R"({"objects":[{"name":"Crab"}]})");
-        WriteContent("scenes/S0.json", R"({"objects":[{"name":"TutorialChunk"}]})");
+        WriteContent("scenes/S0.json", R"({"objects":[{"name":"S0","components":[{"type":"Chunk","chunkType":20}],
+                                                   "children":[{"name":"TutorialChunk"}]}]})");
         AchievementsIds::Load();
         // Sounds without a device: the audio system still takes the parts in turn and keeps the music
         // clock, which is what the tests observe.
@@ -361,7 +362,8 @@ TEST_F(GameManagerTest, SafeRestartWaitsForConnectorLoadsAndTeleports) {
     EXPECT_TRUE(hub->checkConnectorsLoading);
 
     loader->ConnectorsLoading.clear();
-    auto& teleport = loader->NewTeleconnector({0, 0});
+    loader->teleconnector = std::make_unique<Deeplume::WorldGeneration::Teleconnector>();
+    auto& teleport = *loader->teleconnector;
     teleport.currentLoadState = Deeplume::WorldGeneration::Teleconnector::LoadState::Loading;
     Frames(5);
     EXPECT_TRUE(Journal().empty()) << "a teleport is running";
@@ -423,8 +425,9 @@ TEST_F(GameManagerTest, FullResetPutsTheRunBackInTheEgg) {
     EXPECT_TRUE(ui->ControlsLocked);
     Seconds(3.1f);
     EXPECT_FALSE(ui->ControlsLocked) << "touch input comes back 3 s after the reset";
-    ASSERT_EQ(hub->ChunkLoader()->LoadedChunks(), std::vector<std::string>{"S0"})
-        << "unloaded, then loaded again";
+    Frames(2);
+    ASSERT_EQ(hub->ChunkLoader()->ActiveChunks.size(), 1u) << "unloaded, then loaded again";
+    EXPECT_EQ(hub->ChunkLoader()->ActiveChunks[0]->name, "S0");
     EXPECT_NE(world->Find("TutorialChunk"), nullptr);
 }
 

@@ -1,0 +1,22 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/FieldCodec.h"
+#include "game/InGame/WorldGeneration/Chunks/VaryingAreas/ChunkVaryingAreaVariant.h"
+
+// An area of a chunk whose content is one of several alternatives, picked per visit by difficulty.
+struct ChunkVaryingArea {
+    std::vector<Deeplume::WorldGeneration::ChunkVaryingAreaVariant> areaVariants;
+
+    ChunkVaryingArea() = default;
+    explicit ChunkVaryingArea(std::vector<Deeplume::WorldGeneration::ChunkVaryingAreaVariant> variants)
+        : areaVariants(std::move(variants)) {}
+
+    const std::vector<Deeplume::WorldGeneration::ChunkVaryingAreaVariant>& GetAreaVariants() const {
+        return areaVariants;
+    }
+
+    static void Fields(engine::StructFields<ChunkVaryingArea>& f) {
+        f.Field("areaVariants", &ChunkVaryingArea::areaVariants);
+    }
+};

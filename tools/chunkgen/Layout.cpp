@@ -1,0 +1,341 @@
+#include "Layout.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace chunkgen {
+
+const char* SideName(Side s) {
+    switch (s) {
+        case Side::Forward:
+            return "forward";
+        case Side::Right:
+            return "right";
+        case Side::Back:
+            return "back";
+        case Side::Left:
+            return "left";
+    }
+    return "?";
+}
+
+const Exit* Layout::FindExit(Side s) const {
+    for (const Exit& e : exits)
+        if (e.side == s) return &e;
+    return nullptr;
+}
+
+Place Layout::CellPlace(int row, int col) const {
+    // The line of the row; the column is in the message.
+    (void)col;
+    return {file, gridLine + row};
+}
+
+Layout Layout::Flipped() const {
+    Layout l = *this;
+    for (std::string& row : l.grid) std::reverse(row.begin(), row.end());
+    for (Exit& e : l.exits) {
+        if (e.side == Side::Left)
+            e.side = Side::Right;
+        else if (e.side == Side::Right)
+            e.side = Side::Left;
+    }
+    return l;
+}
+
+char SceneKind(const std::string& scene) {
+    if (scene.size() < 2) return 0;
+    char k = scene[0];
+    return std::string("SURDLTP").find(k) == std::string::npos ? 0 : k;
+}
+
+int SceneNumber(const std::string& scene) {
+    if (scene.size() < 2 || scene.size() > 4 || (scene[1] == '0' && scene.size() > 2)) return -1;
+    int n = 0;
+    for (size_t i = 1; i < scene.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(scene[i]))) return -1;
+        n = n * 10 + (scene[i] - '0');
+    }
+    return n;
+}
+
+namespace {
+
+std::string Trim(std::string s) {
+    size_t a = s.find_first_not_of(" \t\r");
+    if (a == std::string::npos) return {};
+    size_t b = s.find_last_not_of(" \t\r");
+    return s.substr(a, b - a + 1);
+}
+
+// The text before a '#' comment; grid rows are read separately since '#' is rock there.
+std::string StripComment(const std::string& s) {
+    return Trim(s.substr(0, s.find('#')));
+}
+
+std::vector<std::string> Split(const std::string& s, char sep) {
+    std::vector<std::string> parts;
+    std::stringstream in(s);
+    std::string part;
+    while (std::getline(in, part, sep)) parts.push_back(Trim(part));
+    return parts;
+}
+
+std::vector<std::string> Words(const std::string& s) {
+    std::vector<std::string> words;
+    std::stringstream in(s);
+    std::string w;
+    while (in >> w) words.push_back(w);
+    return words;
+}
+
+bool ReadFloat(const std::string& s, float& v) {
+    try {
+        size_t used = 0;
+        v = std::stof(s, &used);
+        return used == s.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+const char* kGridSymbols = "#.L*pbmstfX+123456789ABCDEFGH";
+
+bool ParseExits(const std::string& text, const Place& place, Layout& l, std::vector<Problem>& problems) {
+    for (const std::string& item : Split(text, ',')) {
+        std::vector<std::string> w = Words(item);
+        if (w.empty()) continue;
+        Exit e;
+        e.place = place;
+        if (w[0] == "forward")
+            e.side = Side::Forward;
+        else if (w[0] == "left")
+            e.side = Side::Left;
+        else if (w[0] == "right")
+            e.side = Side::Right;
+        else if (w[0] == "back")
+            e.side = Side::Back;
+        else {
+            problems.push_back({place, "unknown exit '" + w[0] + "' (forward, left, right or back)"});
+            return false;
+        }
+        if (w.size() >= 2) {
+            if (w[1] != "guided") {
+                problems.push_back(
+                    {place, "after the exit's side, only 'guided' may follow, not '" + w[1] + "'"});
+                return false;
+            }
+            e.guided = true;
+            if (w.size() == 3) {
+                if (!ReadFloat(w[2], e.probability) || e.probability < 0 || e.probability > 1) {
+                    problems.push_back(
+                        {place, "the chance of exit '" + w[0] + "' must be a number from 0 to 1"});
+                    return false;
+                }
+                e.randomize = true;
+            } else if (w.size() > 3) {
+                problems.push_back({place, "too many words in exit '" + item + "'"});
+                return false;
+            }
+        }
+        if (l.FindExit(e.side)) {
+            problems.push_back({place, std::string("exit '") + SideName(e.side) + "' is listed twice"});
+            return false;
+        }
+        l.exits.push_back(e);
+    }
+    return true;
+}
+
+bool ParseArea(const std::string& key, const std::string& text, const Place& place, Layout& l,
+               std::vector<Problem>& problems) {
+    // "area A: 0/3 star; 3/0 prey"
+    std::vector<std::string> k = Words(key);
+    if (k.size() != 2 || k[1].size() != 1 || k[1][0] < 'A' || k[1][0] > 'H') {
+        problems.push_back({place, "an area is named by one letter from A to H: 'area A: ...'"});
+        return false;
+    }
+    Area a;
+    a.letter = k[1][0];
+    a.place = place;
+    static const std::vector<std::string> kinds = {"star",   "prey",    "boulder",      "fixed",
+                                                   "motile", "sessile", "smallsessile", "nothing"};
+    for (const std::string& v : Split(text, ';')) {
+        std::vector<std::string> w = Words(v);
+        if (w.empty()) continue;
+        if (w.size() != 2 || std::find(kinds.begin(), kinds.end(), w[1]) == kinds.end()) {
+            problems.push_back(
+                {place,
+                 "an alternative is a difficulty range and a content word, as '3/8 prey', not '" + v + "'"});
+            return false;
+        }
+        a.variants.push_back({w[0], w[1]});
+    }
+    if (a.variants.empty()) {
+        problems.push_back({place, std::string("area ") + a.letter + " has no alternative"});
+        return false;
+    }
+    l.areas.push_back(a);
+    return true;
+}
+
+bool ReadLayout(const fs::path& path, const std::string& displayName, Layout& l,
+                std::vector<Problem>& problems) {
+    std::ifstream in(path);
+    if (!in) {
+        problems.push_back({{displayName, 0}, "cannot be read"});
+        return false;
+    }
+    l.file = displayName;
+    std::string line;
+    int n = 0;
+    bool inGrid = false, ok = true, sawFrame = false;
+    while (std::getline(in, line)) {
+        ++n;
+        Place place{displayName, n};
+        if (inGrid) {
+            std::string row = Trim(line);
+            if (row.empty() || row[0] == ';') continue;  // blank lines may separate nothing; rows follow
+            // A grid row is exactly kCells symbols; a comment may follow after spaces.
+            std::string cells = row.substr(0, row.find(' '));
+            if (l.grid.empty()) l.gridLine = n;
+            if (static_cast<int>(cells.size()) != kCells) {
+                problems.push_back({place, "a grid row must have " + std::to_string(kCells) +
+                                               " cells, this one has " + std::to_string(cells.size())});
+                ok = false;
+            } else {
+                for (size_t c = 0; c < cells.size(); ++c)
+                    if (!std::strchr(kGridSymbols, cells[c])) {
+                        problems.push_back({place, std::string("unknown symbol '") + cells[c] +
+                                                       "' in column " + std::to_string(c + 1)});
+                        ok = false;
+                    }
+            }
+            l.grid.push_back(cells);
+            if (static_cast<int>(l.grid.size()) == kCells) inGrid = false;
+            continue;
+        }
+        std::string text = StripComment(line);
+        if (text.empty()) continue;
+        size_t colon = text.find(':');
+        if (colon == std::string::npos) {
+            problems.push_back({place, "expected 'key: value', found '" + text + "'"});
+            ok = false;
+            continue;
+        }
+        std::string key = Trim(text.substr(0, colon)), value = Trim(text.substr(colon + 1));
+        if (key == "frame") {
+            sawFrame = true;
+            l.framePlace = place;
+            if (value == "entrance")
+                l.frame = Frame::Entrance;
+            else if (value == "centre")
+                l.frame = Frame::Centre;
+            else {
+                problems.push_back({place, "frame is 'entrance' or 'centre', not '" + value + "'"});
+                ok = false;
+            }
+        } else if (key == "exits") {
+            ok &= ParseExits(value, place, l, problems);
+        } else if (key.rfind("area", 0) == 0) {
+            ok &= ParseArea(key, value, place, l, problems);
+        } else if (key == "fixed") {
+            if (value.empty()) {
+                problems.push_back({place, "fixed names the template of the 'f' cells"});
+                ok = false;
+            }
+            l.fixedElement = value;
+        } else if (key == "grid") {
+            inGrid = true;
+            l.gridLine = n + 1;
+            // Rows may start after comment lines; gridLine is fixed up by the first row read.
+            l.grid.clear();
+        } else {
+            problems.push_back({place, "unknown key '" + key + "'"});
+            ok = false;
+        }
+    }
+    if (!sawFrame) {
+        problems.push_back({{displayName, 1}, "the layout has no 'frame:' line"});
+        ok = false;
+    }
+    if (static_cast<int>(l.grid.size()) != kCells) {
+        problems.push_back({{displayName, n},
+                            "the grid must have " + std::to_string(kCells) + " rows, it has " +
+                                std::to_string(l.grid.size())});
+        ok = false;
+    }
+    if (l.exits.empty()) {
+        problems.push_back({{displayName, 1}, "the layout has no exits"});
+        ok = false;
+    }
+    return ok;
+}
+
+}  // namespace
+
+bool ReadChunkContent(const std::string& chunksFolder, ChunkContent& out, std::vector<Problem>& problems) {
+    size_t before = problems.size();
+    fs::path root(chunksFolder);
+    std::string listName = (root / "chunks.txt").string();
+    std::ifstream in(root / "chunks.txt");
+    if (!in) {
+        problems.push_back({{listName, 0}, "cannot be read"});
+        return false;
+    }
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) {
+        ++n;
+        std::string text = StripComment(line);
+        if (text.empty()) continue;
+        Place place{listName, n};
+        std::vector<std::string> w = Words(text);
+        if (w.size() != 5) {
+            problems.push_back({place, "expected: scene layout biome flip return"});
+            continue;
+        }
+        SceneEntry e;
+        e.scene = w[0];
+        e.layout = w[1];
+        e.biome = w[2];
+        e.place = place;
+        if (w[3] == "flip")
+            e.flip = true;
+        else if (w[3] != "-")
+            problems.push_back({place, "the flip column is 'flip' or '-', not '" + w[3] + "'"});
+        if (w[4] != "-") {
+            float p;
+            if (!ReadFloat(w[4], p) || p < 0 || p > 1)
+                problems.push_back(
+                    {place, "the return column is '-' or a chance from 0 to 1, not '" + w[4] + "'"});
+            else
+                e.returnProbability = p;
+        }
+        for (const SceneEntry& other : out.scenes)
+            if (other.scene == e.scene)
+                problems.push_back(
+                    {place, "scene " + e.scene + " is listed twice (also at " + other.place.Text() + ")"});
+        out.scenes.push_back(e);
+        if (!out.layouts.count(e.layout)) {
+            fs::path file = root / "layouts" / (e.layout + ".txt");
+            Layout l;
+            l.name = e.layout;
+            if (!fs::exists(file)) {
+                problems.push_back({place, "no layout '" + e.layout + "' (" + file.string() + ")"});
+                continue;
+            }
+            ReadLayout(file, file.string(), l, problems);
+            out.layouts.emplace(e.layout, std::move(l));
+        }
+    }
+    return problems.size() == before;
+}
+
+}  // namespace chunkgen

@@ -1,0 +1,101 @@
+#pragma once
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace chunkgen {
+
+// Where something was written, for messages: "content/chunks/layouts/bend.txt:14".
+struct Place {
+    std::string file;
+    int line = 0;
+    std::string Text() const { return file + ":" + std::to_string(line); }
+};
+
+// A problem found in the layouts or the scenes, named by its place.
+struct Problem {
+    Place place;
+    std::string message;
+    std::string Text() const { return place.Text() + ": " + message; }
+};
+
+constexpr int kCells = 20;          // the grid is kCells x kCells
+constexpr float kCellSize = 1.25f;  // metres: a corridor of a few cells fills a phone's view
+constexpr float kChunkSize = kCells * kCellSize;
+constexpr int kPortalCells = 4;  // an exit is this many cells wide, centred on its side
+constexpr int kPortalFirst = (kCells - kPortalCells) / 2;
+
+// The sides of a chunk in its own frame: you come in at the back (bottom), forward is the top.
+enum class Side { Forward = 0, Right = 1, Back = 2, Left = 3 };
+const char* SideName(Side s);
+
+// Layouts are drawn in one of two frames: "entrance" (directional chunks; the origin is the middle of
+// the bottom edge, where the player comes in) or "centre" (start, teleport and puzzle chunks; the
+// origin is the middle of the grid, where the egg lies or the player arrives).
+enum class Frame { Entrance, Centre };
+
+struct Exit {
+    Side side = Side::Forward;
+    bool guided = false;     // behind a guide: open or a dead end
+    bool randomize = false;  // open only by chance
+    float probability = 1.0f;
+    Place place;
+};
+
+// A varying area: the cells marked with its letter hold one kind of content per alternative.
+struct AreaVariant {
+    std::string name;  // its difficulty range, as "3/8", or "any"
+    std::string kind;  // a content word: star, prey, boulder, fixed, motile, sessile, smallsessile, nothing
+};
+struct Area {
+    char letter = 'A';
+    std::vector<AreaVariant> variants;
+    Place place;
+};
+
+struct Layout {
+    std::string name;
+    std::string file;
+    Frame frame = Frame::Entrance;
+    std::vector<Exit> exits;
+    std::vector<Area> areas;
+    std::string fixedElement = "Coral";  // the template the 'f' cells hold
+    // grid[row][col], row 0 at the top.
+    std::vector<std::string> grid;
+    int gridLine = 0;  // the file line of row 0
+    Place framePlace;
+
+    const Exit* FindExit(Side s) const;
+    Place CellPlace(int row, int col) const;
+    char At(int row, int col) const { return grid[static_cast<size_t>(row)][static_cast<size_t>(col)]; }
+    // The same layout mirrored left to right (left and right exits swap).
+    Layout Flipped() const;
+};
+
+// One line of the chunk list: a scene and what it is made of.
+struct SceneEntry {
+    std::string scene;
+    std::string layout;
+    std::string biome;
+    bool flip = false;
+    std::optional<float> returnProbability;
+    Place place;
+};
+
+// The whole chunk content: the list of scenes and the layouts they use.
+struct ChunkContent {
+    std::vector<SceneEntry> scenes;
+    std::map<std::string, Layout> layouts;
+};
+
+// Reads content/chunks: the list "chunks.txt" and every layout under "layouts/". Problems of form
+// (unknown words, a grid of the wrong size, a missing layout) are collected; nothing is guessed.
+bool ReadChunkContent(const std::string& chunksFolder, ChunkContent& out, std::vector<Problem>& problems);
+
+// Kind of a scene by its name: 'S', 'U', 'R', 'D', 'L', 'T' or 'P'; 0 when the name is none of them.
+char SceneKind(const std::string& scene);
+// The scene's number ("U12" -> 12), or -1 when the rest of the name is not a number without leading zeros.
+int SceneNumber(const std::string& scene);
+
+}  // namespace chunkgen

@@ -1,0 +1,118 @@
+// chunkgen: turns the chunk layouts of content/chunks into the chunk scenes, and checks them.
+//
+//   chunkgen generate CONTENT_DIR SCENES_DIR   checks the layouts, then writes one scene per chunk
+//   chunkgen check CONTENT_DIR SCENES_DIR      checks the layouts and the scenes written from them
+//
+// Run by the build (generate) and by the tests (check). Problems are printed as "file:line: message";
+// the exit code is 1 when there is any.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Layout.h"
+#include "SceneWriter.h"
+#include "Style.h"
+#include "Validator.h"
+
+namespace fs = std::filesystem;
+using namespace chunkgen;
+
+namespace {
+
+int Report(const std::vector<Problem>& problems) {
+    for (const Problem& p : problems) std::fprintf(stderr, "%s\n", p.Text().c_str());
+    if (!problems.empty()) std::fprintf(stderr, "chunkgen: %zu problem(s)\n", problems.size());
+    return problems.empty() ? 0 : 1;
+}
+
+bool ReadJsonFile(const fs::path& path, nlohmann::json& out, std::vector<Problem>& problems) {
+    std::ifstream in(path);
+    if (!in) {
+        problems.push_back({{path.string(), 0}, "cannot be read"});
+        return false;
+    }
+    out = nlohmann::json::parse(in, nullptr, false);
+    if (out.is_discarded()) {
+        problems.push_back({{path.string(), 0}, "is not valid JSON"});
+        return false;
+    }
+    return true;
+}
+
+// The layout as a scene uses it.
+Layout LayoutFor(const ChunkContent& content, const SceneEntry& e) {
+    const Layout& l = content.layouts.at(e.layout);
+    return e.flip ? l.Flipped() : l;
+}
+
+bool CheckContent(const fs::path& contentDir, ChunkContent& content, std::vector<Problem>& problems) {
+    if (!ReadChunkContent((contentDir / "chunks").string(), content, problems)) return false;
+    CheckSceneList(content, problems);
+    // A layout is checked once per way it is used (mirrored or not, as a start chunk or not), so that
+    // one fault in it is reported once.
+    std::set<std::string> checked;
+    for (const SceneEntry& e : content.scenes)
+        if (content.layouts.count(e.layout) &&
+            checked.insert(e.layout + (e.flip ? "|flip" : "|") + (SceneKind(e.scene) == 'S' ? "|start" : ""))
+                .second)
+            CheckLayout(e, LayoutFor(content, e), problems);
+    nlohmann::json ret, layers;
+    fs::path retFile = contentDir / "templates" / "ReturnConnector.json",
+             layersFile = contentDir / "physics" / "layers.json";
+    if (ReadJsonFile(retFile, ret, problems) && ReadJsonFile(layersFile, layers, problems))
+        CheckSharedContent(ret, retFile.string(), layers, layersFile.string(), problems);
+    return problems.empty();
+}
+
+int Generate(const fs::path& contentDir, const fs::path& scenesDir) {
+    ChunkContent content;
+    std::vector<Problem> problems;
+    if (!CheckContent(contentDir, content, problems)) return Report(problems);
+    std::error_code ec;
+    fs::create_directories(scenesDir, ec);
+    for (const SceneEntry& e : content.scenes) {
+        nlohmann::ordered_json scene = BuildScene(e, LayoutFor(content, e), *FindBiomeStyle(e.biome));
+        std::string text = scene.dump();
+        fs::path file = scenesDir / (e.scene + ".json");
+        // Unchanged scenes keep their files, so nothing downstream rebuilds for them.
+        std::ifstream old(file, std::ios::binary);
+        std::string previous((std::istreambuf_iterator<char>(old)), std::istreambuf_iterator<char>());
+        if (previous == text) continue;
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out) {
+            problems.push_back({{file.string(), 0}, "cannot be written"});
+            return Report(problems);
+        }
+    }
+    std::ofstream(scenesDir / "chunks.stamp") << content.scenes.size() << " chunk scenes\n";
+    std::printf("chunkgen: %zu chunk scenes in %s\n", content.scenes.size(), scenesDir.string().c_str());
+    return 0;
+}
+
+int Check(const fs::path& contentDir, const fs::path& scenesDir) {
+    ChunkContent content;
+    std::vector<Problem> problems;
+    CheckContent(contentDir, content, problems);
+    for (const SceneEntry& e : content.scenes) {
+        nlohmann::json scene;
+        if (ReadJsonFile(scenesDir / (e.scene + ".json"), scene, problems)) CheckScene(e, scene, problems);
+    }
+    if (problems.empty()) std::printf("chunkgen: %zu chunk scenes are sound\n", content.scenes.size());
+    return Report(problems);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4 || (std::string(argv[1]) != "generate" && std::string(argv[1]) != "check")) {
+        std::fprintf(stderr, "usage: chunkgen generate|check CONTENT_DIR SCENES_DIR\n");
+        return 2;
+    }
+    return std::string(argv[1]) == "generate" ? Generate(argv[2], argv[3]) : Check(argv[2], argv[3]);
+}
