@@ -77,6 +77,9 @@ public:
     engine::Ref<engine::Camera> mainCamera;
     engine::Ref<GameCamera> mainCameraScript;
 
+    // Off in test scenes that bring their own ground instead of a start chunk.
+    bool loadStartChunk = true;
+
     // --- the run ---
     DeathType causeOfDeath = DeathType::None;
     bool checkConnectorsLoading = false;
@@ -143,8 +146,6 @@ private:
     bool gameOverHandled = false;
     // The database folder of content/, set in the scene.
     std::string gameDatabaseFolder = "database";
-    // Off in test scenes that bring their own ground instead of a start chunk.
-    bool loadStartChunk = true;
 
     static bool applicationIsQuittingOrPausing;
 };
