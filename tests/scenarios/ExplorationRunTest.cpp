@@ -9,7 +9,7 @@
 // right of the egg.
 TEST(ExplorationRun, MeetingALifeformRecordsItOnceShowsAToastAndPaysItsStars) {
     GameRun run;
-    run.scene = "Survival_Legacy";
+    run.scene = "OpenWaterTest";
     run.frames = 300;
     run.input = {"1.0 swipe 0.3 0.5 0.1 0.5 0.15", "1.8 swipe 0.3 0.5 0.7 0.5 0.15",
                  "2.6 swipe 0.5 0.3 0.5 0.7 0.15"};

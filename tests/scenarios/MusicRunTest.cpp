@@ -80,7 +80,7 @@ TEST(MusicRun, TheTitleMusicPlaysOnTheMainMenu) {
 
 TEST(MusicRun, NearTheWormsHideOutTheMoodTurnsToDanger) {
     GameRun run;
-    run.scene = "Survival_Legacy";
+    run.scene = "OpenWaterTest";
     run.frames = 550;
     const std::string up = " swipe 0.5 0.3 0.5 0.7 0.15", left = " swipe 0.3 0.5 0.1 0.5 0.15";
     // The main menu opens the controls 2.5 s after the scene starts.

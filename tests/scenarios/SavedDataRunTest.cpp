@@ -41,7 +41,7 @@ std::string ReadText(const fs::path& p) {
 // Into the spikes on the floor: a run that ends in a game over and a new one.
 TEST(SavedDataRun, RefusedLocalRecordIsUnchangedAfterARunWithAGameOver) {
     GameRun run;
-    run.scene = "Survival_Legacy";
+    run.scene = "OpenWaterTest";
     run.frames = 900;
     // Strokes once the main menu has opened the controls (2.5 s); the windows restart the run after its
     // game over.

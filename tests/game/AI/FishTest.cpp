@@ -42,6 +42,7 @@ class FishTest : public testsupport::Sandbox {
 protected:
     void SetUp() override {
         AchievementsIds::Load();
+        engine::Resources::SetGeneratedRoot({});  // the fish swim in open water, not in a start chunk
         world = std::make_unique<World>();
         Random::InitState(11);
 

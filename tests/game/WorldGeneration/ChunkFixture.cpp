@@ -1,30 +1,19 @@
 #include "ChunkFixture.h"
 
-#include <unistd.h>
-
-#include <fstream>
-
-#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Resources.h"
-#include "engine/core/SceneLoader.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/prefs/PlayerPrefs.h"
-#include "engine/services/GameServices.h"
 #include "game/InGame/GameManager.h"
 #include "game/InGame/WorldGeneration/Chunks/ChunkLoader.h"
 #include "game/InGame/WorldGeneration/Chunks/Connectors/Connector.h"
 #include "game/Services/Tutorial/TutorialManager.h"
 #include "game/UI/Windows/UserInterfaceController.h"
 
-namespace fs = std::filesystem;
 using namespace engine;
 
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;
-int g_count = 0;
 }  // namespace
 
 std::string LogText(const LogCapture& log) {
@@ -34,21 +23,7 @@ std::string LogText(const LogCapture& log) {
 }
 
 void ChunkTest::SetUp() {
-    dir = fs::temp_directory_path() / ("deeplume-chunks-" + std::to_string(::getpid()) + "-" + std::to_string(++g_count));
-    fs::path real(DEEPLUME_CONTENT_DIR);
-    fs::create_directories(dir / "content/scenes");
-    fs::create_directories(dir / "data");
-    for (const char* linked : {"database", "services", "physics", "templates"})
-        fs::create_directory_symlink(real / linked, dir / "content" / linked);
-    oldRoot = Resources::ContentRoot();
-    oldGenerated = Resources::GeneratedRoot();
-    Resources::SetContentRoot(dir / "content");
-    Resources::SetGeneratedRoot({});
-    Templates::ClearCache();
-    ASSERT_TRUE(PlayerPrefs::Open((dir / "data").string()));
-    oldDataPath = Application::persistentDataPath();
-    Application::SetPersistentDataPath((dir / "data").string());
-    GameServices::Reset();
+    UseOwnContent({"database", "services", "physics", "templates"});
     Random::InitState(11);
     Deeplume::WorldGeneration::Connector::sceneActivating = false;
     world = std::make_unique<World>();
@@ -57,26 +32,21 @@ void ChunkTest::SetUp() {
 void ChunkTest::TearDown() {
     world.reset();
     Deeplume::WorldGeneration::Connector::sceneActivating = false;
-    GameServices::Reset();
-    Application::SetPersistentDataPath(oldDataPath);
-    PlayerPrefs::Close();
-    Resources::SetContentRoot(oldRoot);
-    Resources::SetGeneratedRoot(oldGenerated);
-    Templates::ClearCache();
-    fs::remove_all(dir);
 }
 
 void ChunkTest::WriteScene(const std::string& name, const std::string& json) {
-    std::ofstream(dir / "content/scenes" / (name + ".json")) << json;
+    WriteContent("scenes/" + name + ".json", json);
 }
 
 void ChunkTest::WriteDirectionalChunk(const std::string& name, float facing, const std::string& extra,
                                       const std::string& chunkObjectName) {
     std::string number = chunkObjectName.empty() ? name.substr(1) : chunkObjectName;
     WriteScene(name, R"({"objects":[{"name":")" + name + R"(","components":[{"type":"ChunkActivator"}],
-      "children":[{"name":")" + number + R"(","active":false,"layer":11,"rotation":[0,0,)" + std::to_string(facing) +
+      "children":[{"name":")" +
+                         number + R"(","active":false,"layer":11,"rotation":[0,0,)" + std::to_string(facing) +
                          R"(],
-        "components":[{"type":"Chunk","chunkType":0,"chunkBoundaries":[-10,0,20,20])" + extra + R"(},
+        "components":[{"type":"Chunk","chunkType":0,"chunkBoundaries":[-10,0,20,20])" +
+                         extra + R"(},
                       {"type":"BoxCollider2D","isTrigger":true,"size":[5,2],"offset":[0,4]}],
         "children":[{"name":"Exit","layer":11,"position":[0,20,0],
                      "components":[{"type":"Connector"},
@@ -124,9 +94,13 @@ void ChunkTest::Frames(int n) {
     for (int i = 0; i < n; ++i) world->Step(kFrame);
 }
 
-void ChunkTest::Seconds(float s) { Frames(static_cast<int>(s / kFrame + 0.5f)); }
+void ChunkTest::Seconds(float s) {
+    Frames(static_cast<int>(s / kFrame + 0.5f));
+}
 
-Deeplume::WorldGeneration::ChunkLoader& ChunkTest::loader() const { return *hub->ChunkLoader(); }
+Deeplume::WorldGeneration::ChunkLoader& ChunkTest::loader() const {
+    return *hub->ChunkLoader();
+}
 
 std::vector<std::string> ChunkTest::ActiveNames() const {
     std::vector<std::string> names;

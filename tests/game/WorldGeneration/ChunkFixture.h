@@ -7,6 +7,7 @@
 
 #include "engine/core/Vector2.h"
 #include "engine/core/World.h"
+#include "tests/support/Sandbox.h"
 
 namespace engine {
 class LogCapture;
@@ -23,7 +24,7 @@ std::string LogText(const engine::LogCapture& log);
 // A game scene of its own for the chunk tests: a hub with its loader, a player body that the tests move
 // by hand, and a content folder where each test writes the chunk scenes it needs (the real templates and
 // layers are linked in).
-class ChunkTest : public ::testing::Test {
+class ChunkTest : public testsupport::Sandbox {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -31,7 +32,8 @@ protected:
     // A directional chunk scene `name` (as "U3"): root with ChunkActivator, inactive chunk object named by
     // the number and facing `facing` degrees, an entry trigger, and one connector at its forward exit
     // (20 m ahead in its own frame). `extraChunkFields` are added to the Chunk's fields as JSON members.
-    void WriteDirectionalChunk(const std::string& name, float facing = 0, const std::string& extraChunkFields = "",
+    void WriteDirectionalChunk(const std::string& name, float facing = 0,
+                               const std::string& extraChunkFields = "",
                                const std::string& chunkObjectName = "");
     // A start chunk scene `name`: one active root carrying Chunk of type Start, with an exit straight up.
     void WriteStartChunk(const std::string& name);
@@ -48,8 +50,6 @@ protected:
     // The names of the registered chunk roots, in order.
     std::vector<std::string> ActiveNames() const;
 
-    std::filesystem::path dir, oldRoot, oldGenerated;
-    std::string oldDataPath;
     std::unique_ptr<engine::World> world;
     GameManager* hub = nullptr;
     TutorialManager* tutorial = nullptr;

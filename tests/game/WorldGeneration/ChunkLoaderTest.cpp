@@ -17,7 +17,9 @@ using Deeplume::WorldGeneration::ChunkLoader;
 using Deeplume::WorldGeneration::Teleconnector;
 
 namespace {
-int Count(const std::vector<int>& list, int n) { return static_cast<int>(std::count(list.begin(), list.end(), n)); }
+int Count(const std::vector<int>& list, int n) {
+    return static_cast<int>(std::count(list.begin(), list.end(), n));
+}
 }  // namespace
 
 TEST_F(ChunkTest, StartChunkIsTheTutorialsOrOneOfTheSixDrawnAtRandom) {
@@ -220,7 +222,8 @@ TEST_F(ChunkTest, AWayBackSurvivesWithItsProbability) {
     };
     for (const Case& c : {Case{1.0f, true}, Case{0.0f, false}}) {
         SCOPED_TRACE(c.probability);
-        WriteDirectionalChunk("U6", 0, R"(,"generateReturn":true,"returnProbability":)" + std::to_string(c.probability));
+        WriteDirectionalChunk(
+            "U6", 0, R"(,"generateReturn":true,"returnProbability":)" + std::to_string(c.probability));
         world.reset();
         world = std::make_unique<World>();
         MakeHub(false, false);

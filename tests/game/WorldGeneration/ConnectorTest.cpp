@@ -32,7 +32,9 @@ protected:
         MakePlayer({0, 0});
         Frames(2);
     }
-    BlockingFog* Fog() const { return exit->spawnedBlocker ? exit->spawnedBlocker->GetComponent<BlockingFog>() : nullptr; }
+    BlockingFog* Fog() const {
+        return exit->spawnedBlocker ? exit->spawnedBlocker->GetComponent<BlockingFog>() : nullptr;
+    }
     // Swims into the exit's trigger, then runs frames until the load is `until` or 120 frames passed.
     void Trigger() { MovePlayer({0, 9.3f}); }
     void RunUntil(State until) {
@@ -87,7 +89,8 @@ TEST_F(ConnectorTest, AChunkGoingBeforeItsNextOneIsSetUpLeavesNothingBehind) {
         const char* when;
         State at;
     };
-    for (const Case& c : {Case{"still loading", State::Loading}, Case{"loaded, set-up pending", State::Loaded}}) {
+    for (const Case& c :
+         {Case{"still loading", State::Loading}, Case{"loaded, set-up pending", State::Loaded}}) {
         SCOPED_TRACE(c.when);
         player->GetComponent<Rigidbody2D>()->SetPosition({0, 9.3f});
         Frames(1);
@@ -129,7 +132,8 @@ TEST_F(ConnectorTest, OnlyOneSceneActivatesAtATimeAndAGivenUpLoadFreesOnlyItsOwn
     for (int i = 0; i < 6; ++i) {
         Frames(1);
         bool a = exit->loadState == State::Loading && exit->asyncLoadOp && exit->asyncLoadOp->allowActivation;
-        bool b = other->loadState == State::Loading && other->asyncLoadOp && other->asyncLoadOp->allowActivation;
+        bool b =
+            other->loadState == State::Loading && other->asyncLoadOp && other->asyncLoadOp->allowActivation;
         bothActivating += a && b;
         if (a && !b) {
             // The waiting one goes (its chunk unloads): the flag the first one set must stay set.
@@ -166,5 +170,6 @@ TEST_F(ConnectorTest, AReturnConnectorGetsAFreshFogWallAtEverySpawn) {
     EXPECT_TRUE(again->colliderGO->activeSelf());
     EXPECT_TRUE(again->fogGO->activeSelf());
     EXPECT_EQ(again->fog->transform.LocalPosition(), (Vector3{0, 0, 0}));
-    EXPECT_EQ(Deeplume::Utilities::TransformUtilities::GetOrientation(back->transform()), 2) << "it faces back the way the player came";
+    EXPECT_EQ(Deeplume::Utilities::TransformUtilities::GetOrientation(back->transform()), 2)
+        << "it faces back the way the player came";
 }

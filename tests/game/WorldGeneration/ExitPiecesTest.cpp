@@ -45,8 +45,9 @@ TEST_F(ChunkTest, AGuideLeadsOnOnlyWithinItsLimitInTheWayItFaces) {
         bool open;
     };
     const Case cases[] = {
-        {{0, 1000}, 0, true},        {{0, 1000.5f}, 0, false},  {{1000.5f, 0}, -90, false}, {{-1000.5f, 0}, 90, false},
-        {{0, -1000.5f}, 180, false}, {{0, -1000.5f}, 0, true},  {{1000.5f, 0}, 90, true},
+        {{0, 1000}, 0, true},       {{0, 1000.5f}, 0, false},    {{1000.5f, 0}, -90, false},
+        {{-1000.5f, 0}, 90, false}, {{0, -1000.5f}, 180, false}, {{0, -1000.5f}, 0, true},
+        {{1000.5f, 0}, 90, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "at " << c.at.x << ", " << c.at.y << " facing " << c.facing);
