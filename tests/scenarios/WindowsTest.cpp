@@ -51,6 +51,8 @@ TEST(Windows, TheTitleTheRunPauseAndTheWayBackToTheMainMenu) {
         GameRun run;
         run.frames = c.frames;
         run.input = c.input;
+        // The spikes are in the open-water test area; the game scene itself starts on a start chunk.
+        if (c.frames > 1000) run.scene = "OpenWaterTest";
         ASSERT_EQ(run.Run(), 0) << run.log;
         ASSERT_TRUE(run.state.contains("UserInterfaceController")) << run.log;
         const auto& ui = run.state["UserInterfaceController"];

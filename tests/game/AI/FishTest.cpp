@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Resources.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
 #include "engine/input/GestureRecognizer.h"
