@@ -16,6 +16,7 @@
 #include "engine/ui/UIScrollView.h"
 #include "engine/ui/UISlider.h"
 #include "engine/ui/UISprite.h"
+#include "engine/ui/UITexture.h"
 #include "engine/ui/UIToggle.h"
 #include "engine/ui/Widget.h"
 
@@ -37,6 +38,7 @@ void RegisterUITypes() {
     RegisterComponent<UIScrollView>();
     RegisterComponent<UISlider>();
     RegisterComponent<UISprite>();
+    RegisterComponent<UITexture>();
     RegisterComponent<UIToggle>();
     RegisterComponent<Widget>();
 }

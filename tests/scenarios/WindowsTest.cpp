@@ -13,11 +13,28 @@ const char* kHatch = "6.0 swipe 0.5 0.45 0.5 0.65 0.15";
 // The pause button sits in the top-left corner, the pause window's resume button above the centre.
 const char* kTapPause = "8.0 tap 0.094 0.94";
 const char* kTapResume = "9.5 tap 0.5 0.6";
+// The game-over window is up about 1.1 s after the death (near 12.5 s); its replay button sits below
+// the centre.
+const char* kTapReplay = "20.0 tap 0.5 0.4";
+
+// Hatch, then swim left and down onto the spikes of the floor.
+std::vector<std::string> DeathRun(std::vector<std::string> then = {}) {
+    std::vector<std::string> lines = {kHatch,
+                                      "6.8 swipe 0.3 0.5 0.1 0.5 0.15",
+                                      "7.6 swipe 0.3 0.5 0.1 0.5 0.15",
+                                      "8.4 swipe 0.3 0.5 0.1 0.5 0.15",
+                                      "9.2 swipe 0.5 0.7 0.5 0.3 0.15",
+                                      "10.0 swipe 0.5 0.7 0.5 0.3 0.15",
+                                      "10.8 swipe 0.5 0.7 0.5 0.3 0.15",
+                                      "11.6 swipe 0.5 0.7 0.5 0.3 0.15"};
+    lines.insert(lines.end(), then.begin(), then.end());
+    return lines;
+}
 }  // namespace
 
 // The windows as a player meets them: the title and main menu over the egg, the in-game display once
 // the first swipe hatches the jellyfish, pause and resume by taps, and after a game over the main menu
-// again with the jellyfish back in its egg.
+// window with the score, and its replay back to the main menu with the jellyfish in its egg.
 TEST(Windows, TheTitleTheRunPauseAndTheWayBackToTheMainMenu) {
     struct Case {
         const char* name;
@@ -35,17 +52,11 @@ TEST(Windows, TheTitleTheRunPauseAndTheWayBackToTheMainMenu) {
          "inGame",
          false,
          true},
-        // Hatch, then swim left and down onto the spikes of the floor; the run ends, the screen fades and
-        // the hub's reset brings the main menu back.
-        {"after a game over the main menu returns",
-         1500,
-         {kHatch, "6.8 swipe 0.3 0.5 0.1 0.5 0.15", "7.6 swipe 0.3 0.5 0.1 0.5 0.15",
-          "8.4 swipe 0.3 0.5 0.1 0.5 0.15", "9.2 swipe 0.5 0.7 0.5 0.3 0.15",
-          "10.0 swipe 0.5 0.7 0.5 0.3 0.15", "10.8 swipe 0.5 0.7 0.5 0.3 0.15",
-          "11.6 swipe 0.5 0.7 0.5 0.3 0.15"},
-         "main",
-         false,
-         false},
+        // Hatch, then swim left and down onto the spikes of the floor; the run ends and the game-over
+        // window slides in over the paused game.
+        {"after a game over the game-over window shows", 1500, DeathRun(), "gameOver", true, true},
+        // Its replay button fades to black and the hub's reset brings the main menu back over the egg.
+        {"a tap on replay starts the next run in its egg", 1500, DeathRun({kTapReplay}), "main", false, false},
     };
     for (const Case& c : cases) {
         GameRun run;
@@ -60,8 +71,17 @@ TEST(Windows, TheTitleTheRunPauseAndTheWayBackToTheMainMenu) {
         EXPECT_EQ(ui["ControlsLocked"], c.paused) << c.name;
         EXPECT_EQ(run.state["GameManager"]["gamePaused"], c.paused) << c.name;
         EXPECT_EQ(run.state["Player"]["hatched"], c.hatched) << c.name;
-        if (std::string(c.activeMenu) == "main" && c.frames > 1000) {
+        if (c.frames > 1000) {
             EXPECT_EQ(run.prefs["GP"], 1) << "the game was counted";
+        }
+        if (std::string(c.activeMenu) == "gameOver") {
+            // The score and the best score of the saved game are on the window.
+            EXPECT_EQ(ui["scoreShown"], run.state["GameManager"]["score"]) << c.name;
+            EXPECT_EQ(ui["bestScore"], 0) << c.name;
+            EXPECT_EQ(ui["newHighscore"], false) << "a score of 0 beats no best";
+            EXPECT_EQ(run.state["GameManager"]["showGameOver"], true) << c.name;
+        }
+        if (std::string(c.activeMenu) == "main" && c.frames > 1000) {
             EXPECT_EQ(run.state["GameManager"]["gameOver"], false) << c.name;
         }
     }

@@ -51,13 +51,14 @@ public:
     // clear-all, its window destroyed), so that no dropped completion leaves the windows locked.
     void ReleaseLockOfEndedSlide();
 
-private:
-    bool Refused(uint32_t allowedFrom) const;
-    bool Is(MenuType menu) const { return ui_.activeMenu == menu; }
     void TakeLock();
     // Shows the window and brings it from local Y `fromY` to its place; the end releases the lock.
     void SlideIn(engine::SceneObject* window, float fromY, float duration = 0.5f, float delay = 0.0f,
                  engine::Ease ease = engine::Ease::OutExpo);
+
+private:
+    bool Refused(uint32_t allowedFrom) const;
+    bool Is(MenuType menu) const { return ui_.activeMenu == menu; }
     // Moves it to local Y `toY`; at the end it goes back to zero and hides (then `after`).
     void SlideOut(engine::SceneObject* window, float toY, engine::Ease ease, float duration = 0.5f,
                   std::function<void()> after = {});

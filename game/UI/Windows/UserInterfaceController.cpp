@@ -28,9 +28,9 @@
 #include "game/UI/Buttons/StarButton.h"
 #include "game/UI/Windows/MainMenu.h"
 #include "game/UI/Windows/UIBlackMask.h"
+#include "game/UI/Windows/UIGameOverSequence.h"
 #include "game/UI/Windows/UIInGameDisplay.h"
 #include "game/UI/Windows/UIOptions.h"
-#include "game/UI/Windows/UIRunEndHandoff.h"
 #include "game/UI/Windows/UIWindowNavigation.h"
 #include "game/UI/Windows/UserInterfaceTree.h"
 #include "tovek/Debugging/LoggerTovek.h"
@@ -55,7 +55,7 @@ UserInterfaceController::UserInterfaceController()
       blackMask_(std::make_unique<UIBlackMask>(*this)),
       display_(std::make_unique<UIInGameDisplay>(*this)),
       options_(std::make_unique<UIOptions>(*this)),
-      runEnd_(std::make_unique<UIRunEndHandoff>(*this)) {}
+      gameOver_(std::make_unique<UIGameOverSequence>(*this)) {}
 
 UserInterfaceController::~UserInterfaceController() = default;
 
@@ -106,7 +106,9 @@ void UserInterfaceController::Reflect(engine::TypeBuilder<UserInterfaceControlle
         .Message("ShowLeaderboard", &UserInterfaceController::ShowLeaderboard);
     t.Routine("UnlockControlsDelayed", &UserInterfaceController::UnlockControlsDelayed)
         .Routine("DestroyLogoDelayed", &UserInterfaceController::DestroyLogoDelayed);
-    t.Routine("RestartAfterGameOver", &UserInterfaceController::RestartAfterGameOver);
+    t.Message("AcceptRatePopUp", &UserInterfaceController::AcceptRatePopUp)
+        .Message("DeclineRatePopUp", &UserInterfaceController::DeclineRatePopUp);
+    t.Routine("DisplayScore", &UserInterfaceController::DisplayScore);
 }
 
 // --- helpers shared by the concerns ---
@@ -148,6 +150,7 @@ void UserInterfaceController::Awake() {
     activeMenu = MenuType::main;
     TakeTree();
     hasClickedScreenshotBtn = engine::PlayerPrefs::GetBool(SaveKey::HasClickedScreenshot, false);
+    gameOver_->LoadRatePreferences();
     SetShown(tutorialDialog, false);
     options_->Init();
     if (!gameServicesManager) gameServicesManager = GetComponent<GameServicesManager>();
@@ -187,7 +190,12 @@ void UserInterfaceController::RegisterState() {
         return nlohmann::json{{"activeMenu", MenuName(activeMenu)},
                               {"lastMenu", MenuName(lastMenu)},
                               {"UILock", UILock},
-                              {"ControlsLocked", ControlsLocked}};
+                              {"ControlsLocked", ControlsLocked},
+                              {"scoreShown", gameOver_->scoreShown()},
+                              {"bestScore", gameOver_->bestShown()},
+                              {"newHighscore", gameOver_->newHighscore()},
+                              {"starsWon", gameOver_->starsWon()},
+                              {"totalRatePopUps", gameOver_->totalRatePopUps}};
     });
 }
 
@@ -216,8 +224,20 @@ engine::Routine UserInterfaceController::DestroyLogoDelayed() {
     if (engine::SceneObject* logo = tovekLogo.Get()) world().Destroy(logo);
 }
 
-engine::Routine UserInterfaceController::RestartAfterGameOver() {
-    return runEnd_->RestartAfterGameOver();
+engine::Routine UserInterfaceController::DisplayScore() {
+    return gameOver_->DisplayScore();
+}
+
+void UserInterfaceController::AcceptRatePopUp() {
+    gameOver_->AcceptRatePopUp();
+}
+
+void UserInterfaceController::DeclineRatePopUp() {
+    gameOver_->DeclineRatePopUp();
+}
+
+void UserInterfaceController::ShowGameOverWindow(bool animateDownward) {
+    gameOver_->ShowGameOverWindow(animateDownward);
 }
 
 engine::Routine UserInterfaceController::UnlockControlsDelayed() {
@@ -264,13 +284,12 @@ void UserInterfaceController::LateUpdate() {
 
 // --- hub and service events ---
 
-// The game-over window's sequence answers these two once it exists.
 void UserInterfaceController::OnGameOver() {
-    runEnd_->OnGameOver();
+    gameOver_->OnGameOver();
 }
 
 void UserInterfaceController::OnGameRestartRequest() {
-    runEnd_->OnGameRestartRequest();
+    gameOver_->OnGameRestartRequest();
 }
 
 void UserInterfaceController::OnNewGame() {

@@ -26,7 +26,7 @@ class TutorialManager;
 class UIBlackMask;
 class UIInGameDisplay;
 class UIOptions;
-class UIRunEndHandoff;
+class UIGameOverSequence;
 class UIWindowNavigation;
 
 // The one window state machine of the game scene, on the hub's object: which window is open
@@ -100,6 +100,12 @@ public:
     std::string shareHighscoreText;
     std::string scoreTextToShare;
     int rateInterval = 60;
+
+    // --- game over and rate prompt ---
+    void AcceptRatePopUp();
+    void DeclineRatePopUp();
+    void ShowGameOverWindow(bool animateDownward);
+    engine::Routine DisplayScore();
 
     // --- window operations (bound to the scene's buttons by name) ---
     void ShowMainMenu();
@@ -176,6 +182,7 @@ public:
     UIBlackMask& blackMask() { return *blackMask_; }
     UIInGameDisplay& display() { return *display_; }
     UIOptions& options() { return *options_; }
+    UIGameOverSequence& gameOverSequence() { return *gameOver_; }
 
     // The hub of this controller (the scene's, else the one found by tag), or nullptr.
     GameManager* Hub() const;
@@ -195,7 +202,6 @@ private:
     void OnGameServicesLogInFailed();
     void OnGameServicesLogOut();
     engine::Routine DestroyLogoDelayed();
-    engine::Routine RestartAfterGameOver();
     void TakeTree();
     void ManageScreenRatio();
     void HandOverPlayerWidgets();
@@ -205,6 +211,6 @@ private:
     std::unique_ptr<UIBlackMask> blackMask_;
     std::unique_ptr<UIInGameDisplay> display_;
     std::unique_ptr<UIOptions> options_;
-    std::unique_ptr<UIRunEndHandoff> runEnd_;
+    std::unique_ptr<UIGameOverSequence> gameOver_;
     bool subscribed_ = false;
 };

@@ -38,6 +38,10 @@ struct UserInterfaceSceneRefs {
     engine::Ref<engine::SceneObject> ScreenshotWidget;
     engine::Ref<engine::SceneObject> ratePopUpGO;
     engine::Ref<engine::UILabel> starsWonLabel;
+    engine::Ref<engine::UILabel> GameOverScoreLbl;
+    engine::Ref<engine::SceneObject> bestScoreD;
+    engine::Ref<engine::UILabel> bestScoreLbl;
+    engine::Ref<engine::SceneObject> newHighscoreD;
 
     engine::Ref<engine::UISprite> blackMaskSprite;
 
