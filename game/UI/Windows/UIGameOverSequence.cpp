@@ -167,6 +167,10 @@ void UIGameOverSequence::HideGameOver(float to) {
 
 void UIGameOverSequence::OnGameRestartRequest() {
     GameManager* hub = ui_.Hub();
+    // A restart before the window is up cancels its display, whose mask fade would replace the fade
+    // that ends in the restart.
+    ui_.StopRoutine("DisplayScore");
+    if (hub && ui_.activeMenu != MenuType::gameOver) hub->showGameOver = false;
     if (ui_.activeMenu == MenuType::gameOver) {
         CloseGameOverWindow(true);
         if (hub) hub->gameOver = hub->showGameOver = false;

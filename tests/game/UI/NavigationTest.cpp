@@ -211,18 +211,38 @@ TEST_F(WindowsTest, PlayingTheTutorialAgainResetsTheRunOnce) {
     EXPECT_FALSE(Shown(ui->MainMenu)) << "the intro tutorial has no main menu";
 }
 
-// After a game over the hub is asked for the restart a moment later; its reset brings the main menu.
-TEST_F(WindowsTest, AGameOverLeadsBackToTheMainMenu) {
+// After a game over the game-over window slides in over the paused game; its replay fades to black and
+// the hub's reset brings the main menu back.
+TEST_F(WindowsTest, AGameOverShowsItsWindowAndReplayLeadsBackToTheMainMenu) {
     OnMainMenu();
     hub->OnNewGame.Raise();
     ASSERT_EQ(ui->activeMenu, Menu::inGame);
     EXPECT_TRUE(Shown(ui->InGamePanel));
     hub->GameOver();
-    Seconds(2.0f);
-    EXPECT_TRUE(hub->gameOver) << "the run stays over a moment";
+    Seconds(3.0f);
+    EXPECT_TRUE(hub->gameOver) << "the run stays over until the player replays";
+    EXPECT_EQ(ui->activeMenu, Menu::gameOver);
+    EXPECT_TRUE(hub->gamePaused);
+    EXPECT_FALSE(ui->UILock) << "the slide in released the lock";
+    hub->Restart();
     Seconds(1.5f);
     EXPECT_FALSE(hub->gameOver);
+    EXPECT_FALSE(hub->showGameOver);
     EXPECT_EQ(ui->activeMenu, Menu::main);
     EXPECT_TRUE(Shown(ui->MainMenu));
     EXPECT_FALSE(Shown(ui->InGamePanel));
+}
+
+// A restart asked for while the game-over display is still coming up cancels it and resets the run once.
+TEST_F(WindowsTest, ARestartBeforeTheWindowIsUpResetsOnce) {
+    OnMainMenu();
+    hub->OnNewGame.Raise();
+    int resets = 0;
+    hub->OnGameReset.Add([&] { ++resets; });
+    hub->GameOver();
+    hub->Restart();
+    Seconds(3.0f);
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(ui->activeMenu, Menu::main);
+    EXPECT_FALSE(hub->showGameOver) << "the next run's score would not count";
 }
