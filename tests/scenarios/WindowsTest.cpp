@@ -33,7 +33,7 @@ std::vector<std::string> DeathRun(std::vector<std::string> then = {}) {
 }  // namespace
 
 // The windows as a player meets them: the title and main menu over the egg, the in-game display once
-// the first swipe hatches the jellyfish, pause and resume by taps, and after a game over the main menu
+// the first swipe hatches the jellyfish, pause and resume by taps, and after a game over the game-over
 // window with the score, and its replay back to the main menu with the jellyfish in its egg.
 TEST(Windows, TheTitleTheRunPauseAndTheWayBackToTheMainMenu) {
     struct Case {
