@@ -1,9 +1,6 @@
 #pragma once
 #include <string>
-#include <vector>
 
-#include "engine/core/Ref.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/UIEventReceiver.h"
 

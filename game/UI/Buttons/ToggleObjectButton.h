@@ -1,7 +1,4 @@
 #pragma once
-#include <string>
-#include <vector>
-
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
