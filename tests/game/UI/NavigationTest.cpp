@@ -10,7 +10,10 @@
 
 namespace {
 using Menu = UserInterfaceController::MenuType;
-using Op = void (UserInterfaceController::*)();
+// Operations as plain functions: a table of member pointers into a class with several bases trips the
+// undefined-behaviour checker.
+using Op = void (*)(UserInterfaceController&);
+#define OP(method) [](UserInterfaceController& c) { c.method(); }
 
 constexpr uint32_t Bit(Menu m) {
     return UserInterfaceController::Bit(m);
@@ -25,21 +28,21 @@ struct Operation {
 
 // Each window operation with the windows it may be called from.
 const Operation kOperations[] = {
-    {"ShowPause", &UserInterfaceController::ShowPause, 0x182, Menu::pause},
-    {"DisplayOptions", &UserInterfaceController::DisplayOptions, 0x205, Menu::options},
-    {"DisplayShop", &UserInterfaceController::DisplayShop, 0x57, Menu::shop},
-    {"ShowAbilities", &UserInterfaceController::ShowAbilities, 0x91, Menu::abilities},
-    {"ShowJellyfishes", &UserInterfaceController::ShowJellyfishes, Bit(Menu::main), Menu::jellyfishes},
-    {"ShowEncyclopedia", &UserInterfaceController::ShowEncyclopedia, Bit(Menu::main), Menu::encyclopedia},
-    {"ShowDonationWindow", &UserInterfaceController::ShowDonationWindow, Bit(Menu::main), Menu::donation},
-    {"ClosePause", &UserInterfaceController::ClosePause, Bit(Menu::pause), Menu::inGame},
-    {"CloseOptions", &UserInterfaceController::CloseOptions, Bit(Menu::options), Menu::main},
-    {"CloseShop", &UserInterfaceController::CloseShop, Bit(Menu::shop), Menu::main},
-    {"CloseAbilities", &UserInterfaceController::CloseAbilities, Bit(Menu::abilities), Menu::main},
-    {"CloseJellyfishes", &UserInterfaceController::CloseJellyfishes, Bit(Menu::jellyfishes), Menu::main},
-    {"CloseEncyclopedia", &UserInterfaceController::CloseEncyclopedia, Bit(Menu::encyclopedia), Menu::main},
-    {"CloseDonationWindow", &UserInterfaceController::CloseDonationWindow, Bit(Menu::donation), Menu::main},
-    {"ShowInGamePanel", &UserInterfaceController::ShowInGamePanel, 0x85, Menu::inGame},
+    {"ShowPause", OP(ShowPause), 0x182, Menu::pause},
+    {"DisplayOptions", OP(DisplayOptions), 0x205, Menu::options},
+    {"DisplayShop", OP(DisplayShop), 0x57, Menu::shop},
+    {"ShowAbilities", OP(ShowAbilities), 0x91, Menu::abilities},
+    {"ShowJellyfishes", OP(ShowJellyfishes), Bit(Menu::main), Menu::jellyfishes},
+    {"ShowEncyclopedia", OP(ShowEncyclopedia), Bit(Menu::main), Menu::encyclopedia},
+    {"ShowDonationWindow", OP(ShowDonationWindow), Bit(Menu::main), Menu::donation},
+    {"ClosePause", OP(ClosePause), Bit(Menu::pause), Menu::inGame},
+    {"CloseOptions", OP(CloseOptions), Bit(Menu::options), Menu::main},
+    {"CloseShop", OP(CloseShop), Bit(Menu::shop), Menu::main},
+    {"CloseAbilities", OP(CloseAbilities), Bit(Menu::abilities), Menu::main},
+    {"CloseJellyfishes", OP(CloseJellyfishes), Bit(Menu::jellyfishes), Menu::main},
+    {"CloseEncyclopedia", OP(CloseEncyclopedia), Bit(Menu::encyclopedia), Menu::main},
+    {"CloseDonationWindow", OP(CloseDonationWindow), Bit(Menu::donation), Menu::main},
+    {"ShowInGamePanel", OP(ShowInGamePanel), 0x85, Menu::inGame},
 };
 constexpr int kMenus = 15;
 }  // namespace
@@ -55,7 +58,7 @@ TEST_F(WindowsTest, EveryOperationFromEveryWindow) {
             bool allowed = (op.allowedFrom & Bit(from)) != 0;
 
             Force(from);
-            (ui->*op.op)();
+            op.op(*ui);
             EXPECT_EQ(ui->activeMenu, allowed ? op.enters : from);
             if (allowed) {
                 EXPECT_EQ(ui->lastMenu, op.enters == Menu::main ? Menu::main : from);
@@ -63,8 +66,8 @@ TEST_F(WindowsTest, EveryOperationFromEveryWindow) {
 
             Force(from);
             ui->UILock = true;
-            (ui->*op.op)();
-            bool ignoresLock = op.op == &UserInterfaceController::ShowInGamePanel;
+            op.op(*ui);
+            bool ignoresLock = std::string(op.name) == "ShowInGamePanel";
             EXPECT_EQ(ui->activeMenu, allowed && ignoresLock ? op.enters : from) << "while the lock is held";
         }
     }
@@ -121,36 +124,32 @@ TEST_F(WindowsTest, ClosingReturnsWhereTheWindowWasOpenedFrom) {
         {"options from the pause window go back to it",
          true,
          false,
-         {&UserInterfaceController::ShowPause, &UserInterfaceController::DisplayOptions,
-          &UserInterfaceController::CloseOptions},
+         {OP(ShowPause), OP(DisplayOptions), OP(CloseOptions)},
          Menu::pause,
          true},
         {"the shop from the pause window goes back to it",
          true,
          false,
-         {&UserInterfaceController::ShowPause, &UserInterfaceController::DisplayShop,
-          &UserInterfaceController::CloseShop},
+         {OP(ShowPause), OP(DisplayShop), OP(CloseShop)},
          Menu::pause,
          true},
         {"the shop from the run goes back to the run",
          true,
          false,
-         {&UserInterfaceController::DisplayShop, &UserInterfaceController::CloseShop},
+         {OP(DisplayShop), OP(CloseShop)},
          Menu::inGame,
          false},
         // Pause, shop, abilities: the run waits behind them, paused.
         {"abilities reached through pause and shop go back to the pause window",
          true,
          false,
-         {&UserInterfaceController::ShowPause, &UserInterfaceController::DisplayShop,
-          &UserInterfaceController::ShowAbilities, &UserInterfaceController::CloseAbilities},
+         {OP(ShowPause), OP(DisplayShop), OP(ShowAbilities), OP(CloseAbilities)},
          Menu::pause,
          true},
         {"abilities from the shop after a game over go back to the game over",
          false,
          true,
-         {&UserInterfaceController::DisplayShop, &UserInterfaceController::ShowAbilities,
-          &UserInterfaceController::CloseAbilities},
+         {OP(DisplayShop), OP(ShowAbilities), OP(CloseAbilities)},
          Menu::gameOver,
          true},
     };
@@ -162,7 +161,7 @@ TEST_F(WindowsTest, ClosingReturnsWhereTheWindowWasOpenedFrom) {
         hub->gameOver = c.gameOver;
         if (c.gameOver) hub->PauseGame();
         for (Op op : c.path) {
-            (ui->*op)();
+            op(*ui);
             Seconds(0.8f);
             ASSERT_FALSE(ui->UILock);
         }
