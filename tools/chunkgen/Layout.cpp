@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -47,6 +48,17 @@ Layout Layout::Flipped() const {
             e.side = Side::Left;
     }
     return l;
+}
+
+const std::vector<std::string>& MoodNames() {
+    static const std::vector<std::string> names = {"danger", "discover", "escape"};
+    return names;
+}
+
+std::string MoodTemplate(const std::string& mood) {
+    std::string name = mood;
+    if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    return "AudioMoodZone_" + name;
 }
 
 char SceneKind(const std::string& scene) {
@@ -185,6 +197,36 @@ bool ParseArea(const std::string& key, const std::string& text, const Place& pla
     return true;
 }
 
+// "mood: danger" covers the whole grid; "mood: escape rows 3-12" only those rows (1 at the top).
+bool ParseMood(const std::string& text, const Place& place, Layout& l, std::vector<Problem>& problems) {
+    std::vector<std::string> w = Words(text);
+    MoodZone z;
+    z.place = place;
+    if (w.empty() || std::find(MoodNames().begin(), MoodNames().end(), w[0]) == MoodNames().end()) {
+        problems.push_back({place, "unknown mood '" + (w.empty() ? std::string() : w[0]) +
+                                       "' (danger, discover or escape)"});
+        return false;
+    }
+    z.mood = w[0];
+    if (w.size() == 1) {
+        l.moods.push_back(z);
+        return true;
+    }
+    int first = 0, last = 0;
+    char dash = 0, extra = 0;
+    if (w.size() != 3 || w[1] != "rows" ||
+        std::sscanf(w[2].c_str(), "%d%c%d%c", &first, &dash, &last, &extra) != 3 || dash != '-' ||
+        first < 1 || last > kCells || first > last) {
+        problems.push_back({place, "a mood covers the grid or a band of it, as 'mood: " + z.mood +
+                                       " rows 3-12' (rows 1 to " + std::to_string(kCells) + ")"});
+        return false;
+    }
+    z.firstRow = first - 1;
+    z.lastRow = last - 1;
+    l.moods.push_back(z);
+    return true;
+}
+
 bool ReadLayout(const fs::path& path, const std::string& displayName, Layout& l,
                 std::vector<Problem>& problems) {
     std::ifstream in(path);
@@ -245,6 +287,8 @@ bool ReadLayout(const fs::path& path, const std::string& displayName, Layout& l,
             ok &= ParseExits(value, place, l, problems);
         } else if (key.rfind("area", 0) == 0) {
             ok &= ParseArea(key, value, place, l, problems);
+        } else if (key == "mood") {
+            ok &= ParseMood(value, place, l, problems);
         } else if (key == "fixed") {
             if (value.empty()) {
                 problems.push_back({place, "fixed names the template of the 'f' cells"});

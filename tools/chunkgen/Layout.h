@@ -54,12 +54,24 @@ struct Area {
     Place place;
 };
 
+// A band of rows where the music takes a mood while the player swims in it (the grid's full width).
+struct MoodZone {
+    std::string mood;  // danger, discover or escape
+    int firstRow = 0;  // grid rows, 0 at the top, inclusive
+    int lastRow = kCells - 1;
+    Place place;
+};
+// The moods a layout may name, and the template that holds each one's zone.
+const std::vector<std::string>& MoodNames();
+std::string MoodTemplate(const std::string& mood);
+
 struct Layout {
     std::string name;
     std::string file;
     Frame frame = Frame::Entrance;
     std::vector<Exit> exits;
     std::vector<Area> areas;
+    std::vector<MoodZone> moods;
     std::string fixedElement = "Coral";  // the template the 'f' cells hold
     // grid[row][col], row 0 at the top.
     std::vector<std::string> grid;

@@ -183,7 +183,34 @@ Vec2 ChunkFrame::ToWorldAxes(Vec2 p) const {
     return {Round(p.x * c - p.y * s), Round(p.x * s + p.y * c)};
 }
 
-json BuildScene(const SceneEntry& entry, const Layout& layout, const BiomeStyle& style) {
+bool IsColliderType(const std::string& type) {
+    static const std::string suffix = "Collider2D";
+    return type.size() > suffix.size() &&
+           type.compare(type.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+json MoodZoneObject(const MoodZone& zone, const nlohmann::json& moodTemplate, const ChunkFrame& frame) {
+    json o = json::parse(moodTemplate.at("objects").at(0).dump());
+    float top = frame.CellCentre(zone.firstRow, 0).y + kCellSize / 2,
+          bottom = frame.CellCentre(zone.lastRow, 0).y - kCellSize / 2;
+    // Only the player's presence matters to the zone, so it needs no contacts with anything else.
+    o["layer"] = kPlayerTriggersLayer;
+    o["position"] = Vec(frame.left + kChunkSize / 2, (top + bottom) / 2);
+    json components = json::array();
+    for (const auto& c : o.value("components", json::array())) {
+        if (IsColliderType(c.value("type", "")))
+            components.push_back({{"type", "BoxCollider2D"},
+                                  {"isTrigger", true},
+                                  {"size", json::array({kChunkSize, Round(top - bottom)})}});
+        else
+            components.push_back(c);
+    }
+    o["components"] = components;
+    return o;
+}
+
+json BuildScene(const SceneEntry& entry, const Layout& layout, const BiomeStyle& style,
+                const MoodTemplates& moodTemplates) {
     const char kind = SceneKind(entry.scene);
     const ChunkFrame frame = ChunkFrame::For(layout.frame, kind);
     const uint32_t seed = NameSeed(entry.scene);
@@ -452,6 +479,9 @@ json BuildScene(const SceneEntry& entry, const Layout& layout, const BiomeStyle&
                            {"components", json::array({guide})},
                            {"children", json::array({connector, deadEnd})}});
     }
+
+    for (const MoodZone& z : layout.moods)
+        content.push_back(MoodZoneObject(z, moodTemplates.at(z.mood), frame));
 
     // Varying areas: each alternative puts its kind of content on the area's cells.
     json areas = json::array();

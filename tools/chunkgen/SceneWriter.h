@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -24,7 +25,18 @@ struct ChunkFrame {
     Vec2 ToWorldAxes(Vec2 p) const;
 };
 
+// The templates of the mood zones, by mood word ("danger"), as read from content/templates.
+using MoodTemplates = std::map<std::string, nlohmann::json>;
+
 // The scene of one chunk, built from its (already mirrored) layout in its biome's look.
-nlohmann::ordered_json BuildScene(const SceneEntry& entry, const Layout& layout, const BiomeStyle& style);
+nlohmann::ordered_json BuildScene(const SceneEntry& entry, const Layout& layout, const BiomeStyle& style,
+                                  const MoodTemplates& moodTemplates);
+
+// Whether a component type is one of the 2D colliders.
+bool IsColliderType(const std::string& type);
+
+// A mood zone: the template's object on the player-only layer, its trigger a box over the zone's rows.
+nlohmann::ordered_json MoodZoneObject(const MoodZone& zone, const nlohmann::json& moodTemplate,
+                                      const ChunkFrame& frame);
 
 }  // namespace chunkgen

@@ -197,6 +197,13 @@ void CheckLayout(const SceneEntry& entry, const Layout& l, std::vector<Problem>&
                        "'" + v.name + "' is not a difficulty range: use 'any' or two numbers as '3/8'");
     }
 
+    // Moods: one place has one mood, or the music would follow whichever zone the player touched last.
+    for (size_t i = 0; i < l.moods.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (l.moods[i].firstRow <= l.moods[j].lastRow && l.moods[j].firstRow <= l.moods[i].lastRow)
+                report(l.moods[i].place, "the " + l.moods[i].mood + " zone overlaps the " + l.moods[j].mood +
+                                             " zone of " + l.moods[j].place.Text());
+
     // Every open cell can be reached, with every maze door open.
     Cells reach = Flood(l, StartCells(l), {});
     for (int r = 0; r < kCells; ++r)
@@ -451,6 +458,21 @@ void CheckSharedContent(const nlohmann::json& ret, const std::string& retFile, c
         layers.value("collisions", nlohmann::json::object()).value("PlayerTriggers", nlohmann::json());
     if (row != nlohmann::json::array({"Player"}))
         problems.push_back({{layersFile, 0}, "PlayerTriggers must collide with [\"Player\"] alone"});
+}
+
+bool CheckMoodTemplate(const nlohmann::json& t, const std::string& file, std::vector<Problem>& problems) {
+    const auto& objects = t.value("objects", nlohmann::json::array());
+    const nlohmann::json* o = objects.size() == 1 ? &objects[0] : nullptr;
+    bool collider = false;
+    if (o)
+        for (const auto& c : o->value("components", nlohmann::json::array()))
+            collider |= IsColliderType(c.value("type", "")) && c.value("isTrigger", false);
+    if (!o || !FindComponent(*o, "AudioMoodZone") || !collider) {
+        problems.push_back(
+            {{file, 0}, "a mood zone's template is one object with AudioMoodZone and a trigger collider"});
+        return false;
+    }
+    return true;
 }
 
 }  // namespace chunkgen

@@ -27,4 +27,9 @@ void CheckSharedContent(const nlohmann::json& returnConnector, const std::string
                         const nlohmann::json& layers, const std::string& layersFile,
                         std::vector<Problem>& problems);
 
+// A mood zone's template: one object carrying AudioMoodZone and a trigger collider, which the chunk
+// scenes replace by a box over the zone's rows.
+bool CheckMoodTemplate(const nlohmann::json& moodTemplate, const std::string& file,
+                       std::vector<Problem>& problems);
+
 }  // namespace chunkgen

@@ -50,7 +50,8 @@ Layout LayoutFor(const ChunkContent& content, const SceneEntry& e) {
     return e.flip ? l.Flipped() : l;
 }
 
-bool CheckContent(const fs::path& contentDir, ChunkContent& content, std::vector<Problem>& problems) {
+bool CheckContent(const fs::path& contentDir, ChunkContent& content, MoodTemplates& moodTemplates,
+                  std::vector<Problem>& problems) {
     if (!ReadChunkContent((contentDir / "chunks").string(), content, problems)) return false;
     CheckSceneList(content, problems);
     // A layout is checked once per way it is used (mirrored or not, as a start chunk or not), so that
@@ -66,17 +67,28 @@ bool CheckContent(const fs::path& contentDir, ChunkContent& content, std::vector
              layersFile = contentDir / "physics" / "layers.json";
     if (ReadJsonFile(retFile, ret, problems) && ReadJsonFile(layersFile, layers, problems))
         CheckSharedContent(ret, retFile.string(), layers, layersFile.string(), problems);
+    // The templates of the moods the layouts use.
+    for (const auto& [name, layout] : content.layouts)
+        for (const MoodZone& z : layout.moods) {
+            if (moodTemplates.count(z.mood)) continue;
+            fs::path file = contentDir / "templates" / (MoodTemplate(z.mood) + ".json");
+            nlohmann::json t;
+            if (ReadJsonFile(file, t, problems) && CheckMoodTemplate(t, file.string(), problems))
+                moodTemplates.emplace(z.mood, std::move(t));
+        }
     return problems.empty();
 }
 
 int Generate(const fs::path& contentDir, const fs::path& scenesDir) {
     ChunkContent content;
+    MoodTemplates moodTemplates;
     std::vector<Problem> problems;
-    if (!CheckContent(contentDir, content, problems)) return Report(problems);
+    if (!CheckContent(contentDir, content, moodTemplates, problems)) return Report(problems);
     std::error_code ec;
     fs::create_directories(scenesDir, ec);
     for (const SceneEntry& e : content.scenes) {
-        nlohmann::ordered_json scene = BuildScene(e, LayoutFor(content, e), *FindBiomeStyle(e.biome));
+        nlohmann::ordered_json scene =
+            BuildScene(e, LayoutFor(content, e), *FindBiomeStyle(e.biome), moodTemplates);
         std::string text = scene.dump();
         fs::path file = scenesDir / (e.scene + ".json");
         // Unchanged scenes keep their files, so nothing downstream rebuilds for them.
@@ -97,8 +109,9 @@ int Generate(const fs::path& contentDir, const fs::path& scenesDir) {
 
 int Check(const fs::path& contentDir, const fs::path& scenesDir) {
     ChunkContent content;
+    MoodTemplates moodTemplates;
     std::vector<Problem> problems;
-    CheckContent(contentDir, content, problems);
+    CheckContent(contentDir, content, moodTemplates, problems);
     for (const SceneEntry& e : content.scenes) {
         nlohmann::json scene;
         if (ReadJsonFile(scenesDir / (e.scene + ".json"), scene, problems)) CheckScene(e, scene, problems);
