@@ -58,6 +58,8 @@
 #include "game/UI/Buttons/PreferenceBoolToggle.h"
 #include "game/UI/Buttons/ShaderTestButton.h"
 #include "game/UI/Buttons/StarButton.h"
+#include "game/UI/Buttons/VideoAdButton.h"
+#include "game/UI/Buttons/WatchVideoAdButton.h"
 #include "game/UI/Buttons/ToggleObjectButton.h"
 #include "game/UI/Buttons/ToggleObjectsButton.h"
 #include "game/UI/Encyclopedia/DiscoveryNotification.h"
@@ -141,7 +143,9 @@ void RegisterGameTypes() {
     engine::RegisterComponent<TutorialManager>();
     engine::RegisterComponent<UserInterfaceController>();
     engine::RegisterComponent<UserInterfaceTree>();
+    engine::RegisterComponent<VideoAdButton>();
     engine::RegisterComponent<WaterBackdrop>();
+    engine::RegisterComponent<WatchVideoAdButton>();
     engine::RegisterComponent<WaterMotes>();
     engine::RegisterComponent<WildlifeTestSpawner>();
 }

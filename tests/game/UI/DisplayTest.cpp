@@ -15,6 +15,8 @@
 #include "game/Services/Analytics/AnalyticsToolkit.h"
 #include "game/Services/Data/Wallet.h"
 #include "game/UI/Buttons/StarButton.h"
+#include "game/UI/Buttons/VideoAdButton.h"
+#include "game/UI/Buttons/WatchVideoAdButton.h"
 #include "game/UI/Misc/BalanceLabel.h"
 
 using Menu = UserInterfaceController::MenuType;
@@ -163,4 +165,44 @@ TEST_F(WindowsTest, ABalanceLabelCountsFromTheOldToTheNewBalance) {
     Wallet::AddStars(1);
     Seconds(0.6f);
     EXPECT_EQ(text->text(), "-");
+}
+
+// The reward-advert shells request nothing: an available button only notes the balance for the star
+// labels; a full wallet, or the button that never checks, shows the unavailable display instead.
+TEST_F(WindowsTest, RewardAdvertButtonsOnlyNoteTheBalanceWhileARewardFits) {
+    struct Case {
+        int balance;
+        bool periodic;
+        bool notesBalance;
+    };
+    for (Case c : {Case{5, true, true}, Case{997, true, true}, Case{998, true, false}, Case{5, false, false}}) {
+        SCOPED_TRACE(testing::Message() << "balance " << c.balance << (c.periodic ? " checking" : " not checking"));
+        engine::PlayerPrefs::SetInt("Stars", c.balance);
+        ui->Ombrel_Instance->LastBalance = -1.0f;
+        engine::SceneObject* o = world->CreateObject("AdButton");
+        engine::SceneObject* available = world->CreateObject("Available");
+        engine::SceneObject* unavailable = world->CreateObject("Unavailable");
+        available->SetActive(false);
+        unavailable->SetActive(false);
+        if (c.periodic) {
+            auto* b = o->AddComponent<VideoAdButton>();
+            b->AdAvailableDisplay = available;
+            b->AdUnavailableDisplay = unavailable;
+            Seconds(0.6f);  // past one check
+            b->OnClick();
+        } else {
+            auto* b = o->AddComponent<WatchVideoAdButton>();
+            b->AdAvailableDisplay = available;
+            b->AdUnavailableDisplay = unavailable;
+            Frames(1);
+            b->OnClick();
+        }
+        EXPECT_EQ(ui->Ombrel_Instance->LastBalance, c.notesBalance ? static_cast<float>(c.balance) : -1.0f);
+        EXPECT_EQ(available->activeSelf(), c.notesBalance);
+        EXPECT_EQ(unavailable->activeSelf(), !c.notesBalance);
+        world->Destroy(o);
+        world->Destroy(available);
+        world->Destroy(unavailable);
+        Frames(1);
+    }
 }
