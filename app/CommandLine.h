@@ -16,7 +16,7 @@ struct CommandLine {
     std::string captureFile;
     std::string audioFile;  // the run's mixed sound, as a WAV file
     std::string contentDir;
-    std::string scene;  // test aid: start in this scene instead of the splash
+    std::string scene;           // test aid: start in this scene instead of the splash
     std::string signedInPlayer;  // test aid: the game services remember this player as signed in
     bool help = false;
 

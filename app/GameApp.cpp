@@ -140,7 +140,8 @@ bool GameApp::SetUpRendering() {
         }
         platform_->target = render.CreateWindowTarget(w);
         if (!platform_->target) {
-            std::fprintf(stderr, "deeplume: cannot open a window.\nRun with --headless to play without one.\n");
+            std::fprintf(stderr,
+                         "deeplume: cannot open a window.\nRun with --headless to play without one.\n");
             return false;
         }
     }
@@ -191,7 +192,8 @@ void GameApp::Loop() {
         }
         if (platform_->target) {
             engine::Screen::SetSize(platform_->target->width(), platform_->target->height());
-            world_->System<engine::Input>().SetScreenSize(platform_->target->width(), platform_->target->height());
+            world_->System<engine::Input>().SetScreenSize(platform_->target->width(),
+                                                          platform_->target->height());
         }
         if (world_->applicationPaused()) {
             // In the background the game runs no frames, as on a phone.
@@ -223,25 +225,42 @@ void GameApp::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: world_->RequestQuit(); break;
-            case SDL_APP_WILLENTERBACKGROUND: SetPaused(true); break;
-            case SDL_APP_DIDENTERFOREGROUND: SetPaused(false); break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) SetPaused(true);
-                else if (e.window.event == SDL_WINDOWEVENT_RESTORED) SetPaused(false);
-                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) world_->SetApplicationFocus(false);
-                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) world_->SetApplicationFocus(true);
+            case SDL_QUIT:
+                world_->RequestQuit();
                 break;
-            default: break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                SetPaused(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                SetPaused(false);
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    SetPaused(true);
+                else if (e.window.event == SDL_WINDOWEVENT_RESTORED)
+                    SetPaused(false);
+                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                    world_->SetApplicationFocus(false);
+                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                    world_->SetApplicationFocus(true);
+                break;
+            default:
+                break;
         }
         input.HandleSdlEvent(e);
     }
     engine::InputCommand command;
     while (input.PollCommand(command)) {
         switch (command) {
-            case engine::InputCommand::Pause: SetPaused(true); break;
-            case engine::InputCommand::Resume: SetPaused(false); break;
-            case engine::InputCommand::Quit: world_->RequestQuit(); break;
+            case engine::InputCommand::Pause:
+                SetPaused(true);
+                break;
+            case engine::InputCommand::Resume:
+                SetPaused(false);
+                break;
+            case engine::InputCommand::Quit:
+                world_->RequestQuit();
+                break;
         }
     }
 }
@@ -269,7 +288,8 @@ void GameApp::Shutdown() {
     if (!opt_.audioFile.empty()) {
         std::string error;
         if (!world_->System<engine::AudioSystem>().WriteRecording(opt_.audioFile, error))
-            Log::Error("deeplume: the sound of the run could not be written to " + opt_.audioFile + ": " + error);
+            Log::Error("deeplume: the sound of the run could not be written to " + opt_.audioFile + ": " +
+                       error);
     }
     world_->ApplicationQuit();
     // Whatever the player did since the last save is kept.
@@ -284,8 +304,9 @@ int GameApp::Run() {
         return 2;
     }
     if (!SetUpPlatform()) return 2;
-    engine::Random::InitState(opt_.seedGiven ? opt_.seed
-                                             : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    engine::Random::InitState(
+        opt_.seedGiven ? opt_.seed
+                       : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     world_ = std::make_unique<engine::World>();
     if (!SetUpRendering()) return 2;
     if (!SetUpInput()) return 2;

@@ -17,7 +17,6 @@
 
 using namespace engine;
 
-
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
@@ -93,9 +92,8 @@ static void BM_HeadlessMinute(benchmark::State& state) {
     }
     if (scene.jelly && scene.jelly->isDead) state.SkipWithError("the jellyfish died during the measure");
     // Seconds of play per second of wall time.
-    state.counters["game/wall"] =
-        benchmark::Counter(kFramesPerMinute * kFrame * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate);
+    state.counters["game/wall"] = benchmark::Counter(
+        kFramesPerMinute * kFrame * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_HeadlessMinute)->Unit(benchmark::kMillisecond)->UseRealTime();
 

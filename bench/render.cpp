@@ -19,7 +19,6 @@
 
 using namespace engine;
 
-
 namespace {
 
 struct BusyScene {

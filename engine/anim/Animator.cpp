@@ -68,7 +68,8 @@ void Animator::ResetLayers() {
 void Animator::WarnUnknown(std::string_view what, int id) const {
     if (!controller_) {
         if (!controllerName.name.empty() || std::exchange(warnedNoController_, true)) return;
-        Log::Warning("Animator on '" + gameObject().name + "': it has no controller; its parameters and states are ignored");
+        Log::Warning("Animator on '" + gameObject().name +
+                     "': it has no controller; its parameters and states are ignored");
         return;
     }
     if (!warnedUnknown_.insert(id).second) return;

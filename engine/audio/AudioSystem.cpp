@@ -174,7 +174,8 @@ void AudioSystem::WarnUnknown(std::string_view name) {
 }
 
 void AudioSystem::Rewind(int sound) {
-    if (sound >= 0 && sound < static_cast<int>(items_.size())) items_[static_cast<size_t>(sound)].nextPart = 0;
+    if (sound >= 0 && sound < static_cast<int>(items_.size()))
+        items_[static_cast<size_t>(sound)].nextPart = 0;
 }
 
 int AudioSystem::NextPart(Item& item) {

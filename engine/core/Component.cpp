@@ -8,32 +8,51 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return object_->transform; }
-const std::string& Component::name() const { return object_->name; }
-const std::string& Component::tag() const { return object_->tag; }
-bool Component::CompareTag(std::string_view t) const { return object_->tag == t; }
-World& Component::world() const { return object_->world(); }
+Transform& Component::transform() const {
+    return object_->transform;
+}
+const std::string& Component::name() const {
+    return object_->name;
+}
+const std::string& Component::tag() const {
+    return object_->tag;
+}
+bool Component::CompareTag(std::string_view t) const {
+    return object_->tag == t;
+}
+World& Component::world() const {
+    return object_->world();
+}
 
 void Component::SetEnabled(bool e) {
     if (enabled_ == e || destroyed_) return;
     enabled_ = e;
-    if (e) object_->world().EnableComponent(*this);
-    else object_->world().DisableComponent(*this);
+    if (e)
+        object_->world().EnableComponent(*this);
+    else
+        object_->world().DisableComponent(*this);
 }
 
 // The base implementations run once, then take the component off the per-frame list.
-void Component::Update() { noUpdate_ = true; }
-void Component::FixedUpdate() { noFixedUpdate_ = true; }
-void Component::LateUpdate() { noLateUpdate_ = true; }
+void Component::Update() {
+    noUpdate_ = true;
+}
+void Component::FixedUpdate() {
+    noFixedUpdate_ = true;
+}
+void Component::LateUpdate() {
+    noLateUpdate_ = true;
+}
 
 RoutineId Component::StartRoutine(Routine routine, std::string_view name) {
     if (!routine.Valid()) return 0;
     if (!object_->activeInHierarchy() || destroyed_) {
-        Log::Error("Routine '" + std::string(name) + "' couldn't be started because the object '" + object_->name +
-                   "' is inactive.");
+        Log::Error("Routine '" + std::string(name) + "' couldn't be started because the object '" +
+                   object_->name + "' is inactive.");
         return 0;
     }
-    RoutineState* r = world().routines().Start(*this, std::move(routine), name.empty() ? 0 : NameId::Of(name));
+    RoutineState* r =
+        world().routines().Start(*this, std::move(routine), name.empty() ? 0 : NameId::Of(name));
     return r ? r->id : 0;
 }
 
@@ -46,8 +65,8 @@ RoutineId Component::StartRoutine(std::string_view name, const MessageArg& arg) 
         return 0;
     }
     if (!object_->activeInHierarchy() || destroyed_) {
-        Log::Error("Routine '" + std::string(name) + "' couldn't be started because the object '" + object_->name +
-                   "' is inactive.");
+        Log::Error("Routine '" + std::string(name) + "' couldn't be started because the object '" +
+                   object_->name + "' is inactive.");
         return 0;
     }
     RoutineState* r = world().routines().Start(*this, (*fn)(*this, arg), id);
@@ -98,7 +117,8 @@ Routine InvokeAfter(Component* self, uint32_t messageId, float delay) {
 void Component::Invoke(std::string_view method, float delay) {
     uint32_t mid = NameId::Of(method);
     if (!type_ || !type_->FindMessage(mid)) {
-        Log::Error("Invoke: '" + std::string(method) + "' is not a method of " + (type_ ? type_->name : "this component"));
+        Log::Error("Invoke: '" + std::string(method) + "' is not a method of " +
+                   (type_ ? type_->name : "this component"));
         return;
     }
     StartRoutine(InvokeAfter(this, mid, delay), std::string(kInvokePrefix) + std::string(method));
@@ -110,7 +130,9 @@ void Component::CancelInvoke() {
         if (r->nameId && NameId::NameOf(r->nameId).starts_with(kInvokePrefix)) world().routines().Stop(r);
 }
 
-void Component::CancelInvoke(std::string_view method) { StopRoutine(std::string(kInvokePrefix) + std::string(method)); }
+void Component::CancelInvoke(std::string_view method) {
+    StopRoutine(std::string(kInvokePrefix) + std::string(method));
+}
 
 bool Component::IsInvoking(std::string_view method) const {
     return IsRoutineRunning(std::string(kInvokePrefix) + std::string(method));

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-bool TemplateExists(const std::string& name) { return Templates::Exists(name); }
+bool TemplateExists(const std::string& name) {
+    return Templates::Exists(name);
+}
 
 SceneObject* ResolveFileRef(const nlohmann::json& j, FieldContext& ctx, std::string& err) {
     const auto& id = j.at("ref");
@@ -41,7 +43,8 @@ int HexDigit(char c) {
 bool FieldCodec<Color>::Read(const nlohmann::json& j, Color& v, FieldContext&, std::string& err) {
     if (j.is_string()) {
         std::string s = j.get<std::string>();
-        if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return err = "expected #RRGGBB or #RRGGBBAA", false;
+        if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
+            return err = "expected #RRGGBB or #RRGGBBAA", false;
         int b[4] = {0, 0, 0, 255};
         for (size_t i = 0; i + 1 < s.size(); i += 2) {
             int hi = HexDigit(s[i + 1]), lo = i + 2 < s.size() ? HexDigit(s[i + 2]) : -1;
@@ -51,7 +54,8 @@ bool FieldCodec<Color>::Read(const nlohmann::json& j, Color& v, FieldContext&, s
         v = Color::FromBytes(b[0], b[1], b[2], b[3]);
         return true;
     }
-    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return err = "expected [r,g,b] or [r,g,b,a]", false;
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4))
+        return err = "expected [r,g,b] or [r,g,b,a]", false;
     float f[4] = {0, 0, 0, 1};
     for (size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) return err = "expected numbers", false;

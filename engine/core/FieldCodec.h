@@ -177,7 +177,8 @@ struct FieldCodec<TemplateRef> {
         if (j.is_null()) return v = {}, true;
         if (!j.is_string()) return err = "expected a template name", false;
         v.name = j.get<std::string>();
-        if (!v.name.empty() && !TemplateExists(v.name)) return err = "unknown template '" + v.name + "'", false;
+        if (!v.name.empty() && !TemplateExists(v.name))
+            return err = "unknown template '" + v.name + "'", false;
         return true;
     }
 };
@@ -244,8 +245,7 @@ public:
     using Reader = std::function<bool(const nlohmann::json&, S&, FieldContext&, std::string&)>;
     // `member` may belong to a base of S, so that records deriving from one another list all their fields.
     template <typename M, typename B>
-        requires std::is_base_of_v<B, S>
-    StructFields& Field(const char* name, M B::*member) {
+    requires std::is_base_of_v<B, S> StructFields& Field(const char* name, M B::*member) {
         readers_.push_back({name, [member](const nlohmann::json& j, S& s, FieldContext& c, std::string& e) {
                                 return FieldCodec<M>::Read(j, s.*member, c, e);
                             }});

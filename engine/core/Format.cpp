@@ -25,11 +25,15 @@ std::string FormatArgs(std::string_view p, const std::vector<std::string>& args)
             size_t n = 0;
             bool ok = !idx.empty() && idx.size() < 4;
             for (char d : idx) {
-                if (d < '0' || d > '9') ok = false;
-                else n = n * 10 + static_cast<size_t>(d - '0');
+                if (d < '0' || d > '9')
+                    ok = false;
+                else
+                    n = n * 10 + static_cast<size_t>(d - '0');
             }
-            if (ok && n < args.size()) out += args[n];
-            else out.append(p.substr(i, close - i + 1));
+            if (ok && n < args.size())
+                out += args[n];
+            else
+                out.append(p.substr(i, close - i + 1));
             i = close;
         } else {
             out += c;

@@ -23,9 +23,12 @@ LogState& State() {
 }
 const char* Prefix(LogLevel l) {
     switch (l) {
-        case LogLevel::Info: return "[info] ";
-        case LogLevel::Warning: return "[warning] ";
-        default: return "[error] ";
+        case LogLevel::Info:
+            return "[info] ";
+        case LogLevel::Warning:
+            return "[warning] ";
+        default:
+            return "[error] ";
     }
 }
 }  // namespace
@@ -61,15 +64,25 @@ void Log::RemoveListener(int id) {
     std::erase_if(s.listeners, [id](auto& p) { return p.first == id; });
 }
 
-void Log::SetPrintLevel(LogLevel level) { State().printLevel = static_cast<int>(level); }
-void Log::SetQuiet(bool quiet) { State().quiet = quiet; }
-int Log::ErrorCount() { return State().errors; }
-int Log::WarningCount() { return State().warnings; }
+void Log::SetPrintLevel(LogLevel level) {
+    State().printLevel = static_cast<int>(level);
+}
+void Log::SetQuiet(bool quiet) {
+    State().quiet = quiet;
+}
+int Log::ErrorCount() {
+    return State().errors;
+}
+int Log::WarningCount() {
+    return State().warnings;
+}
 
 LogCapture::LogCapture() {
     id_ = Log::AddListener([this](LogLevel l, const std::string& m) { lines_.emplace_back(l, m); });
 }
-LogCapture::~LogCapture() { Log::RemoveListener(id_); }
+LogCapture::~LogCapture() {
+    Log::RemoveListener(id_);
+}
 
 bool LogCapture::Contains(std::string_view text) const {
     for (auto& [l, m] : lines_)

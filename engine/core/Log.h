@@ -20,11 +20,17 @@ public:
     static void Error(std::string_view message) { Write(LogLevel::Error, message); }
 
     template <typename... A>
-    static void Infof(std::string_view pattern, const A&... a) { Info(Format(pattern, a...)); }
+    static void Infof(std::string_view pattern, const A&... a) {
+        Info(Format(pattern, a...));
+    }
     template <typename... A>
-    static void Warningf(std::string_view pattern, const A&... a) { Warning(Format(pattern, a...)); }
+    static void Warningf(std::string_view pattern, const A&... a) {
+        Warning(Format(pattern, a...));
+    }
     template <typename... A>
-    static void Errorf(std::string_view pattern, const A&... a) { Error(Format(pattern, a...)); }
+    static void Errorf(std::string_view pattern, const A&... a) {
+        Error(Format(pattern, a...));
+    }
 
     // Returns an id for RemoveListener.
     static int AddListener(Listener listener);

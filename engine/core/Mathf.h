@@ -21,7 +21,9 @@ struct Mathf {
         if (std::fabs(target - cur) <= maxDelta) return target;
         return cur + (target > cur ? maxDelta : -maxDelta);
     }
-    static float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
+    static float Repeat(float t, float length) {
+        return Clamp(t - std::floor(t / length) * length, 0.0f, length);
+    }
     static float PingPong(float t, float length) {
         t = Repeat(t, length * 2.0f);
         return length - std::fabs(t - length);

@@ -11,8 +11,8 @@ namespace engine {
 class SceneObject;
 
 // The one optional argument of a message sent by method name.
-using MessageArg = std::variant<std::monostate, bool, int, float, Vector2, Vector3, Color, std::string,
-                                Ref<SceneObject>>;
+using MessageArg =
+    std::variant<std::monostate, bool, int, float, Vector2, Vector3, Color, std::string, Ref<SceneObject>>;
 
 namespace detail {
 // Reads an argument as A; numbers convert between int and float as a script engine would.

@@ -25,7 +25,8 @@ struct Quaternion {
         return {axis.x * s, axis.y * s, axis.z * s, std::cos(h)};
     }
     static Quaternion Euler(float ex, float ey, float ez) {
-        return AngleAxis(ey, Vector3::up()) * AngleAxis(ex, Vector3::right()) * AngleAxis(ez, Vector3::forward());
+        return AngleAxis(ey, Vector3::up()) * AngleAxis(ex, Vector3::right()) *
+               AngleAxis(ez, Vector3::forward());
     }
     static Quaternion Euler(Vector3 e) { return Euler(e.x, e.y, e.z); }
 

@@ -26,11 +26,17 @@ struct RandomState {
     State st;
     RandomState() { Seed(st, 0x9E3779B97F4A7C15ull); }
 };
-State& Rng() { return EngineContext::Get<RandomState>().st; }
-uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+State& Rng() {
+    return EngineContext::Get<RandomState>().st;
+}
+uint64_t Rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 }  // namespace
 
-void Random::InitState(uint64_t seed) { Seed(Rng(), seed); }
+void Random::InitState(uint64_t seed) {
+    Seed(Rng(), seed);
+}
 
 uint64_t Random::NextBits() {
     auto& s = Rng().s;
@@ -50,7 +56,9 @@ float Random::Value() {
     return static_cast<float>(NextBits() >> 40) / 16777215.0f;
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 int Random::Range(int min, int max) {
     if (max <= min) return min;
@@ -71,6 +79,8 @@ Vector3 Random::OnUnitSphere() {
     return {std::cos(a) * r, std::sin(a) * r, z};
 }
 
-Vector3 Random::InsideUnitSphere() { return OnUnitSphere() * std::cbrt(Value()); }
+Vector3 Random::InsideUnitSphere() {
+    return OnUnitSphere() * std::cbrt(Value());
+}
 
 }  // namespace engine

@@ -23,22 +23,34 @@ struct ResourcesState {
     std::filesystem::path root = DefaultRoot();
     std::filesystem::path generated = DefaultGenerated();
 };
-std::filesystem::path& Root() { return EngineContext::Get<ResourcesState>().root; }
-std::filesystem::path& Generated() { return EngineContext::Get<ResourcesState>().generated; }
+std::filesystem::path& Root() {
+    return EngineContext::Get<ResourcesState>().root;
+}
+std::filesystem::path& Generated() {
+    return EngineContext::Get<ResourcesState>().generated;
+}
 }  // namespace
 
-void Resources::SetContentRoot(std::filesystem::path root) { Root() = std::move(root); }
+void Resources::SetContentRoot(std::filesystem::path root) {
+    Root() = std::move(root);
+}
 void Resources::SetDefaultContentRoot(std::filesystem::path root) {
     DefaultRoot() = root;
     Root() = std::move(root);
 }
-const std::filesystem::path& Resources::ContentRoot() { return Root(); }
-void Resources::SetGeneratedRoot(std::filesystem::path root) { Generated() = std::move(root); }
+const std::filesystem::path& Resources::ContentRoot() {
+    return Root();
+}
+void Resources::SetGeneratedRoot(std::filesystem::path root) {
+    Generated() = std::move(root);
+}
 void Resources::SetDefaultGeneratedRoot(std::filesystem::path root) {
     DefaultGenerated() = root;
     Generated() = std::move(root);
 }
-const std::filesystem::path& Resources::GeneratedRoot() { return Generated(); }
+const std::filesystem::path& Resources::GeneratedRoot() {
+    return Generated();
+}
 
 std::filesystem::path Resources::Resolve(std::string_view relative) {
     if (relative.empty()) return {};

@@ -10,7 +10,9 @@
 namespace engine {
 
 namespace {
-RoutineState* StateOf(Routine::Handle h) { return h.promise().state; }
+RoutineState* StateOf(Routine::Handle h) {
+    return h.promise().state;
+}
 void MarkWait(Routine::Handle h, WaitKind kind) {
     RoutineState* s = StateOf(h);
     const TimeState& t = World::Get().time;
@@ -51,8 +53,12 @@ void RealSeconds::await_suspend(Routine::Handle h) const {
     StateOf(h)->wake = World::Get().time.realtime + seconds;
 }
 
-void NextFrame::await_suspend(Routine::Handle h) const { MarkWait(h, WaitKind::NextFrame); }
-void NextFixedStep::await_suspend(Routine::Handle h) const { MarkWait(h, WaitKind::NextFixedStep); }
+void NextFrame::await_suspend(Routine::Handle h) const {
+    MarkWait(h, WaitKind::NextFrame);
+}
+void NextFixedStep::await_suspend(Routine::Handle h) const {
+    MarkWait(h, WaitKind::NextFixedStep);
+}
 
 void Until::await_suspend(Routine::Handle h) {
     MarkWait(h, WaitKind::Until);
@@ -154,12 +160,23 @@ void RoutineScheduler::TickFrame() {
         if (r->stopped || r->finished || r->running || r->frame >= t.frameCount) continue;
         bool ready = false;
         switch (r->wait) {
-            case WaitKind::NextFrame: ready = true; break;
-            case WaitKind::ScaledSeconds: ready = t.time >= r->wake; break;
-            case WaitKind::RealSeconds: ready = t.realtime >= r->wake; break;
-            case WaitKind::Until: ready = r->predicate && r->predicate(); break;
-            case WaitKind::While: ready = !r->predicate || !r->predicate(); break;
-            default: break;
+            case WaitKind::NextFrame:
+                ready = true;
+                break;
+            case WaitKind::ScaledSeconds:
+                ready = t.time >= r->wake;
+                break;
+            case WaitKind::RealSeconds:
+                ready = t.realtime >= r->wake;
+                break;
+            case WaitKind::Until:
+                ready = r->predicate && r->predicate();
+                break;
+            case WaitKind::While:
+                ready = !r->predicate || !r->predicate();
+                break;
+            default:
+                break;
         }
         // A predicate may have stopped this routine.
         if (ready && !r->stopped) Resume(r);

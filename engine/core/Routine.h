@@ -19,7 +19,9 @@ class Routine {
 public:
     struct promise_type {
         RoutineState* state = nullptr;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -59,7 +61,16 @@ private:
     Handle h_;
 };
 
-enum class WaitKind : uint8_t { None, NextFrame, NextFixedStep, ScaledSeconds, RealSeconds, Until, While, Child };
+enum class WaitKind : uint8_t {
+    None,
+    NextFrame,
+    NextFixedStep,
+    ScaledSeconds,
+    RealSeconds,
+    Until,
+    While,
+    Child
+};
 
 // The scheduler's record of one running routine.
 struct RoutineState {

@@ -40,9 +40,11 @@ bool ApplyObjectHeader(SceneObject& obj, const nlohmann::json& j, BuildError& e)
             return e.what = "layer must be an integer from 0 to 31", false;
         obj.layer = it->get<int>();
     }
-    Vector3 p = obj.transform.LocalPosition(), r = obj.transform.LocalEulerAngles(), s = obj.transform.LocalScale();
+    Vector3 p = obj.transform.LocalPosition(), r = obj.transform.LocalEulerAngles(),
+            s = obj.transform.LocalScale();
     bool hasRot = j.contains("rotation");
-    if (!ReadVec3(j, "position", p, err) || !ReadVec3(j, "rotation", r, err) || !ReadVec3(j, "scale", s, err)) {
+    if (!ReadVec3(j, "position", p, err) || !ReadVec3(j, "rotation", r, err) ||
+        !ReadVec3(j, "scale", s, err)) {
         e.what = "transform: " + err;
         return false;
     }
@@ -81,8 +83,8 @@ public:
             obj = BuildTemplate(t->get<std::string>(), parent, e);
             if (!obj) return nullptr;
             for (auto it = j.begin(); it != j.end(); ++it) {
-                static const char* allowed[] = {"template", "id", "name", "tag", "layer", "active",
-                                                "position", "rotation", "scale"};
+                static const char* allowed[] = {"template", "id",       "name",     "tag",  "layer",
+                                                "active",   "position", "rotation", "scale"};
                 bool ok = false;
                 for (auto* a : allowed) ok |= it.key() == a;
                 if (!ok) {
@@ -125,8 +127,8 @@ public:
             e.where = where;  // the children named themselves
         }
         for (auto it = j.begin(); it != j.end(); ++it) {
-            static const char* allowed[] = {"id", "name", "tag", "layer", "active", "position",
-                                            "rotation", "scale", "components", "children"};
+            static const char* allowed[] = {"id",       "name",     "tag",   "layer",      "active",
+                                            "position", "rotation", "scale", "components", "children"};
             bool ok = false;
             for (auto* a : allowed) ok |= it.key() == a;
             if (!ok) return e.what = "unknown key '" + it.key() + "'", nullptr;
@@ -202,13 +204,15 @@ public:
         for (SceneObject* o : inner.created_) created_.push_back(o);
         --depth_;
         if (!ok || roots.size() != 1) {
-            e.what = "template '" + name + "': " + (ok ? "must have exactly one root object" : ie.where + ": " + ie.what);
+            e.what = "template '" + name +
+                     "': " + (ok ? "must have exactly one root object" : ie.where + ": " + ie.what);
             return nullptr;
         }
         return roots.front();
     }
 
-    bool BuildAll(const nlohmann::json& doc, Transform* parent, std::vector<SceneObject*>& roots, BuildError& e) {
+    bool BuildAll(const nlohmann::json& doc, Transform* parent, std::vector<SceneObject*>& roots,
+                  BuildError& e) {
         if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
             e.what = "the file must be an object with an \"objects\" list";
             return false;
@@ -242,8 +246,8 @@ private:
 
 }  // namespace
 
-bool SceneLoader::Build(World& world, const nlohmann::json& doc, const std::string& file, int scene, Transform* parent,
-                        std::vector<SceneObject*>& roots, bool activate) {
+bool SceneLoader::Build(World& world, const nlohmann::json& doc, const std::string& file, int scene,
+                        Transform* parent, std::vector<SceneObject*>& roots, bool activate) {
     bool wasSuspended = world.buildSuspended();
     world.RunLifecycleWhenBuilt(true);
     Builder b(world, file, scene);
@@ -281,7 +285,8 @@ std::unordered_map<std::string, std::unique_ptr<nlohmann::json>>& Cache() {
 bool ValidTemplateName(std::string_view n) {
     if (n.empty() || n.size() > 128) return false;
     for (char c : n)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '/' || c == ' ')) return false;
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '/' || c == ' '))
+            return false;
     return n.find("..") == std::string_view::npos && n.front() != '/';
 }
 }  // namespace
@@ -305,6 +310,8 @@ bool Templates::Exists(std::string_view name) {
                                        Resources::Exists("templates/" + std::string(name) + ".json"));
 }
 
-void Templates::ClearCache() { Cache().clear(); }
+void Templates::ClearCache() {
+    Cache().clear();
+}
 
 }  // namespace engine

@@ -15,7 +15,9 @@ const ComponentType* SceneObject::TypeRegistryFind(const std::type_info& t) {
     return TypeRegistry::Find(std::type_index(t));
 }
 
-bool SceneObject::ComponentDestroyed(const Component* c) { return c->destroyed_; }
+bool SceneObject::ComponentDestroyed(const Component* c) {
+    return c->destroyed_;
+}
 
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active || destroying_) return;
@@ -33,8 +35,10 @@ void SceneObject::OnParentChanged(bool wasActive) {
     if (p && p->gameObject().scene_ != scene_) world_->SetObjectScene(*this, p->gameObject().scene_);
     if (world_->buildSuspended()) return;
     bool nowActive = activeSelf_ && (!p || p->gameObject().activeInHierarchy());
-    if (wasActive && !nowActive) world_->DeactivateHierarchy(*this);
-    else if (!wasActive && nowActive) world_->ActivateHierarchy(*this);
+    if (wasActive && !nowActive)
+        world_->DeactivateHierarchy(*this);
+    else if (!wasActive && nowActive)
+        world_->ActivateHierarchy(*this);
 }
 
 void SceneObject::Attach(std::unique_ptr<Component> c, const ComponentType* type) {
@@ -74,7 +78,8 @@ bool SceneObject::SendMessage(uint32_t id, const MessageArg& arg, bool requireRe
         if (!fn) continue;
         answered = true;
         if (!(*fn)(*c, arg)) {
-            Log::Error("SendMessage " + NameId::NameOf(id) + " on '" + name + "': argument of the wrong kind");
+            Log::Error("SendMessage " + NameId::NameOf(id) + " on '" + name +
+                       "': argument of the wrong kind");
         }
     }
     if (!answered && requireReceiver) {

@@ -87,7 +87,8 @@ public:
     // The same on this object and every descendant.
     void BroadcastMessage(std::string_view message, const MessageArg& arg = {}, bool requireReceiver = false);
     // The same on this object and every ancestor.
-    void SendMessageUpwards(std::string_view message, const MessageArg& arg = {}, bool requireReceiver = false);
+    void SendMessageUpwards(std::string_view message, const MessageArg& arg = {},
+                            bool requireReceiver = false);
 
 private:
     friend class World;

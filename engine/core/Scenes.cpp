@@ -10,7 +10,9 @@
 namespace engine {
 
 namespace {
-std::string ScenePath(std::string_view name) { return "scenes/" + std::string(name) + ".json"; }
+std::string ScenePath(std::string_view name) {
+    return "scenes/" + std::string(name) + ".json";
+}
 bool ValidSceneName(std::string_view name) {
     if (name.empty() || name.size() > 128) return false;
     for (char c : name)
@@ -33,7 +35,9 @@ int Scenes::CreateScene(std::string name) {
     return s.handle;
 }
 
-const Scene* Scenes::ActiveScene() const { return FindByHandle(active_); }
+const Scene* Scenes::ActiveScene() const {
+    return FindByHandle(active_);
+}
 
 void Scenes::SetActiveScene(int handle) {
     if (FindByHandle(handle)) active_ = handle;

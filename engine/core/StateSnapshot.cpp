@@ -16,14 +16,18 @@ struct Entry {
 struct Providers_ {
     std::map<std::string, Entry> byName;
 };
-std::map<std::string, Entry>& Providers() { return EngineContext::Get<Providers_>().byName; }
+std::map<std::string, Entry>& Providers() {
+    return EngineContext::Get<Providers_>().byName;
+}
 }  // namespace
 
 void StateSnapshot::Register(const std::string& name, Component* owner, Provider provider) {
     Providers()[name] = Entry{Ref<Component>(owner), owner != nullptr, std::move(provider)};
 }
 
-void StateSnapshot::Unregister(const std::string& name) { Providers().erase(name); }
+void StateSnapshot::Unregister(const std::string& name) {
+    Providers().erase(name);
+}
 
 nlohmann::json StateSnapshot::Collect() {
     nlohmann::json out = nlohmann::json::object();
@@ -34,6 +38,8 @@ nlohmann::json StateSnapshot::Collect() {
     return out;
 }
 
-void StateSnapshot::Clear() { Providers().clear(); }
+void StateSnapshot::Clear() {
+    Providers().clear();
+}
 
 }  // namespace engine

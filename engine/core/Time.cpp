@@ -13,10 +13,18 @@ float Time::deltaTime() {
     const TimeState& t = World::Get().time;
     return t.inFixedStep ? t.fixedDeltaTime * (t.timeScale > 0 ? 1.0f : 0.0f) : t.deltaTime;
 }
-float Time::unscaledDeltaTime() { return World::Get().time.unscaledDeltaTime; }
-float Time::fixedDeltaTime() { return World::Get().time.fixedDeltaTime; }
-void Time::SetFixedDeltaTime(float dt) { World::Get().time.fixedDeltaTime = std::max(0.0001f, dt); }
-float Time::timeScale() { return World::Get().time.timeScale; }
+float Time::unscaledDeltaTime() {
+    return World::Get().time.unscaledDeltaTime;
+}
+float Time::fixedDeltaTime() {
+    return World::Get().time.fixedDeltaTime;
+}
+void Time::SetFixedDeltaTime(float dt) {
+    World::Get().time.fixedDeltaTime = std::max(0.0001f, dt);
+}
+float Time::timeScale() {
+    return World::Get().time.timeScale;
+}
 void Time::SetTimeScale(float scale) {
     // An endless or undefined scale would make the fixed-step loop run for ever.
     if (!std::isfinite(scale) || scale > 100.0f) {
@@ -25,9 +33,17 @@ void Time::SetTimeScale(float scale) {
     }
     World::Get().time.timeScale = std::max(0.0f, scale);
 }
-float Time::time() { return static_cast<float>(World::Get().time.time); }
-float Time::unscaledTime() { return static_cast<float>(World::Get().time.unscaledTime); }
-float Time::realtimeSinceStartup() { return static_cast<float>(World::Get().time.realtime); }
-uint64_t Time::frameCount() { return World::Get().time.frameCount; }
+float Time::time() {
+    return static_cast<float>(World::Get().time.time);
+}
+float Time::unscaledTime() {
+    return static_cast<float>(World::Get().time.unscaledTime);
+}
+float Time::realtimeSinceStartup() {
+    return static_cast<float>(World::Get().time.realtime);
+}
+uint64_t Time::frameCount() {
+    return World::Get().time.frameCount;
+}
 
 }  // namespace engine

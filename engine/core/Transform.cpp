@@ -13,7 +13,9 @@ Vector3 SafeDivide(Vector3 v, Vector3 s) {
 }
 }  // namespace
 
-void Transform::Touch() { stamp_ = ++g_stamp; }
+void Transform::Touch() {
+    stamp_ = ++g_stamp;
+}
 
 uint64_t Transform::WorldStamp() const {
     uint64_t s = stamp_;
@@ -82,14 +84,18 @@ Vector3 Transform::InverseTransformVector(Vector3 v) const {
 }
 
 void Transform::Translate(Vector3 delta, bool worldSpace) {
-    if (worldSpace) SetPosition(Position() + delta);
-    else SetPosition(Position() + TransformDirection(delta));
+    if (worldSpace)
+        SetPosition(Position() + delta);
+    else
+        SetPosition(Position() + TransformDirection(delta));
 }
 
 void Transform::Rotate(Vector3 e, bool worldSpace) {
     Quaternion q = Quaternion::Euler(e);
-    if (worldSpace) SetRotation(q * Rotation());
-    else SetLocalRotation(localRotation_ * q);
+    if (worldSpace)
+        SetRotation(q * Rotation());
+    else
+        SetLocalRotation(localRotation_ * q);
 }
 
 void Transform::RotateAround(Vector3 point, Vector3 axis, float degrees) {

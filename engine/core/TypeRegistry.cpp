@@ -97,7 +97,9 @@ ComponentType& TypeRegistry::Register(std::type_index type, std::string name) {
     return *slot;
 }
 
-bool TypeRegistry::Contains(std::type_index type) { return Reg().byType.contains(type); }
+bool TypeRegistry::Contains(std::type_index type) {
+    return Reg().byType.contains(type);
+}
 
 const ComponentType* TypeRegistry::Find(std::string_view name) {
     Registry& r = Reg();
@@ -120,7 +122,9 @@ void TypeRegistry::Finalize() {
 }
 
 namespace detail {
-SceneObject* OwnerOf(Component* c) { return &c->gameObject(); }
+SceneObject* OwnerOf(Component* c) {
+    return &c->gameObject();
+}
 
 Component* CounterpartIn(Component* original, SceneObject* clone) {
     // The clone holds the original's components in the same order; match by type and rank among that type.
@@ -137,8 +141,8 @@ Component* CounterpartIn(Component* original, SceneObject* clone) {
 
 std::string ShortTypeName(const std::type_info& type) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                     std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
     std::string s = status == 0 && demangled ? demangled.get() : type.name();
     size_t p = s.rfind("::");
     return p == std::string::npos ? s : s.substr(p + 2);

@@ -187,7 +187,9 @@ public:
     // A routine started by name.
     template <typename C>
     TypeBuilder& Routine(const char* name, engine::Routine (C::*fn)()) {
-        t_.routines[NameId::Of(name)] = [fn](Component& c, const MessageArg&) { return (static_cast<T&>(c).*fn)(); };
+        t_.routines[NameId::Of(name)] = [fn](Component& c, const MessageArg&) {
+            return (static_cast<T&>(c).*fn)();
+        };
         return *this;
     }
     template <typename C, typename A>

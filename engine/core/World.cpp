@@ -42,8 +42,12 @@ World::~World() {
     g_current = LiveWorlds().empty() ? nullptr : LiveWorlds().back();
 }
 
-World* World::Current() { return g_current; }
-World& World::Get() { return *g_current; }
+World* World::Current() {
+    return g_current;
+}
+World& World::Get() {
+    return *g_current;
+}
 
 void World::AddSystem(std::type_index t, std::unique_ptr<WorldSystem> s) {
     // A system created during a pass joins at the end of the list; it is put in order before the next frame,
@@ -109,7 +113,8 @@ void World::ActivateHierarchy(SceneObject& o) {
             c->awoken_ = true;
             c->Awake();
         }
-        if (self && o.activeInHierarchy_ && c->enabled_ && !c->running_ && !c->destroyed_) EnableComponent(*c);
+        if (self && o.activeInHierarchy_ && c->enabled_ && !c->running_ && !c->destroyed_)
+            EnableComponent(*c);
     }
     if (!self || !o.activeInHierarchy_) return;
     std::vector<Transform*> kids = o.transform.Children();
@@ -144,8 +149,10 @@ void World::EnableComponent(Component& c) {
     c.running_ = true;
     c.OnEnable();
     if (!c.running_) return;
-    if (!c.started_) pendingStart_.push_back(&c);
-    else AddToLists(c);
+    if (!c.started_)
+        pendingStart_.push_back(&c);
+    else
+        AddToLists(c);
 }
 
 void World::DisableComponent(Component& c) {
@@ -181,9 +188,15 @@ void World::RunList(List list) {
         Component* c = v[i];
         if (!c) continue;
         switch (list) {
-            case UpdateList: c->Update(); break;
-            case FixedList: c->FixedUpdate(); break;
-            case LateList: c->LateUpdate(); break;
+            case UpdateList:
+                c->Update();
+                break;
+            case FixedList:
+                c->FixedUpdate();
+                break;
+            case LateList:
+                c->LateUpdate();
+                break;
         }
         // The base hook marks components that do not override it; drop them from this list for good.
         if (v[i] == c) {
@@ -360,8 +373,8 @@ SceneObject* World::Instantiate(std::string_view templateName, Vector3 position,
     }
     std::vector<SceneObject*> roots;
     if (!SceneLoader::Build(*this, *doc, "templates/" + std::string(templateName) + ".json",
-                            parent ? parent->gameObject().sceneHandle() : scenes_->activeSceneHandle(), parent,
-                            roots, false) ||
+                            parent ? parent->gameObject().sceneHandle() : scenes_->activeSceneHandle(),
+                            parent, roots, false) ||
         roots.empty()) {
         return nullptr;
     }
@@ -388,7 +401,8 @@ SceneObject* CloneTree(World& w, const SceneObject& src, Transform* parent,
 }
 }  // namespace
 
-SceneObject* World::Instantiate(const SceneObject& original, Vector3 position, Quaternion rotation, Transform* parent) {
+SceneObject* World::Instantiate(const SceneObject& original, Vector3 position, Quaternion rotation,
+                                Transform* parent) {
     bool wasSuspended = buildSuspended_;
     buildSuspended_ = true;
     std::unordered_map<const SceneObject*, SceneObject*> map;

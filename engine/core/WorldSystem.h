@@ -11,10 +11,10 @@ class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
     virtual int Order() const { return 0; }
-    virtual void EarlyUpdate() {}             // input and gestures, before the fixed steps
-    virtual void BeforeFixedUpdate() {}       // each fixed step, before components' FixedUpdate
-    virtual void FixedStep(float dt) {}       // each fixed step: simulation and contact delivery
-    virtual void AfterLateUpdate() {}         // tweens
+    virtual void EarlyUpdate() {}        // input and gestures, before the fixed steps
+    virtual void BeforeFixedUpdate() {}  // each fixed step, before components' FixedUpdate
+    virtual void FixedStep(float dt) {}  // each fixed step: simulation and contact delivery
+    virtual void AfterLateUpdate() {}    // tweens
     virtual void Audio() {}
     virtual void Render() {}
     virtual void EndOfFrame() {}

@@ -114,6 +114,8 @@ struct DefaultLayers {
 };
 }  // namespace
 
-const PhysicsLayers& PhysicsLayers::Default() { return EngineContext::Get<DefaultLayers>().layers; }
+const PhysicsLayers& PhysicsLayers::Default() {
+    return EngineContext::Get<DefaultLayers>().layers;
+}
 
 }  // namespace engine

@@ -11,7 +11,9 @@ struct Settings {
     LightGlobals lights;
     int rasterizerThreads = 0;
 };
-Settings& S() { return EngineContext::Get<Settings>(); }
+Settings& S() {
+    return EngineContext::Get<Settings>();
+}
 }  // namespace
 
 Color RenderSettings::ambientLight() {

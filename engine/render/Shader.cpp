@@ -19,8 +19,12 @@ struct Globals {
     std::vector<bool> set;
     uint64_t writes = 0;
 };
-Globals& G() { return EngineContext::Get<Globals>(); }
-bool Valid(int id) { return id >= 0 && static_cast<size_t>(id) < Ids().size(); }
+Globals& G() {
+    return EngineContext::Get<Globals>();
+}
+bool Valid(int id) {
+    return id >= 0 && static_cast<size_t>(id) < Ids().size();
+}
 // Values exist for every id, also for those interned before the context was last reset.
 void Fit(Globals& g, int id) {
     if (static_cast<size_t>(id) >= g.values.size()) {
@@ -52,7 +56,9 @@ void Shader::SetGlobalVector(int id, Vector4 value) {
     ++g.writes;
 }
 
-float Shader::GetGlobalFloat(int id) { return GetGlobalVector(id).x; }
+float Shader::GetGlobalFloat(int id) {
+    return GetGlobalVector(id).x;
+}
 Vector4 Shader::GetGlobalVector(int id) {
     const Globals& g = G();
     return id >= 0 && static_cast<size_t>(id) < g.values.size() ? g.values[id] : Vector4{};

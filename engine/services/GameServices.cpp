@@ -68,7 +68,9 @@ struct State {
     bool debugLog = false;
 };
 
-State& S() { return EngineContext::Get<State>(); }
+State& S() {
+    return EngineContext::Get<State>();
+}
 
 std::string PathOf(const StoredFile& f) {
     return S().folder + "/" + f.name;

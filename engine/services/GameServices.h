@@ -100,7 +100,8 @@ public:
     using ResultCallback = std::function<void(bool success)>;
     using OpenCallback = std::function<void(GameServicesStatus status, const SavedGameMetadata& file)>;
     using BytesCallback = std::function<void(GameServicesStatus status, const std::string& bytes)>;
-    using SelectCallback = std::function<void(GameServicesStatus status, const std::optional<std::string>& name)>;
+    using SelectCallback =
+        std::function<void(GameServicesStatus status, const std::optional<std::string>& name)>;
     using AchievementsCallback =
         std::function<void(GameServicesStatus status, const std::vector<AchievementState>& achievements)>;
 
@@ -141,8 +142,8 @@ public:
     static void OpenSavedGame(std::string_view name, OpenCallback callback);
     static void ReadSavedGame(const SavedGameMetadata& file, BytesCallback callback);
     // Replaces the file's bytes and description atomically, resolving a conflict.
-    static void CommitSavedGame(const SavedGameMetadata& file, std::string_view description, std::string_view bytes,
-                                StatusCallback callback);
+    static void CommitSavedGame(const SavedGameMetadata& file, std::string_view description,
+                                std::string_view bytes, StatusCallback callback);
     // The selection screen does not exist on the desktop: it answers Canceled.
     static void ShowSavedGamesUI(std::string_view title, int maxShown, bool allowCreate, bool allowDelete,
                                  SelectCallback callback);

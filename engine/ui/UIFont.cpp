@@ -28,7 +28,9 @@ struct FontRegistry {
     // Text laid out with these fonts is laid out again once they are gone.
     ~FontRegistry() { ++g_revision; }
 };
-FontRegistry& Fonts() { return EngineContext::Get<FontRegistry>(); }
+FontRegistry& Fonts() {
+    return EngineContext::Get<FontRegistry>();
+}
 
 std::string Lower(std::string_view s) {
     std::string out(s);

@@ -18,7 +18,9 @@ struct FaceRegistry {
     std::mutex mutex;
     std::unordered_map<std::string, std::unique_ptr<UIFontFace>> faces;
 };
-FaceRegistry& Faces() { return EngineContext::Get<FaceRegistry>(); }
+FaceRegistry& Faces() {
+    return EngineContext::Get<FaceRegistry>();
+}
 bool EnsureTtf() {
     if (TTF_WasInit() > 0) return true;
     if (TTF_Init() != 0) {

@@ -13,7 +13,9 @@ struct Table {
     std::mutex mutex;
     std::map<std::string, UISpriteBorder, std::less<>> borders;  // "atlas/sprite"
 };
-Table& T() { return EngineContext::Get<Table>(); }
+Table& T() {
+    return EngineContext::Get<Table>();
+}
 std::string Key(std::string_view atlas, std::string_view sprite) {
     std::string k(atlas);
     k.push_back('/');

@@ -107,7 +107,9 @@ bool GameManager::ApplicationIsQuittingOrPausing() {
     return applicationIsQuittingOrPausing || !world || world->isQuitting();
 }
 
-const ::GameDatabase& GameManager::GameDatabase() const { return SharedGameDatabase::Get(gameDatabaseFolder); }
+const ::GameDatabase& GameManager::GameDatabase() const {
+    return SharedGameDatabase::Get(gameDatabaseFolder);
+}
 
 // --- life cycle ---
 

@@ -6,7 +6,6 @@
 #include "engine/pool/Pools.h"
 #include "game/Constants/SpawnPoolNames.h"
 
-
 void WildlifeTestSpawner::Reflect(engine::TypeBuilder<WildlifeTestSpawner>& t) {
     t.Field("templates", &WildlifeTestSpawner::templates);
     t.Field("positions", &WildlifeTestSpawner::positions);

@@ -44,9 +44,9 @@ int GameRun::Run(const std::vector<std::string>& extraArgs) {
         for (auto& l : input) in << l << "\n";
     }
     std::string env = language.empty() ? "" : "LANG=" + Quote(language + ".UTF-8") + " LANGUAGE= LC_ALL= ";
-    std::string cmd = env + Quote(DEEPLUME_EXE) + " --headless --frames " + std::to_string(frames) + " --seed " +
-                      std::to_string(seed) + " --data-dir " + Quote(dataDir_.string()) + " --input " +
-                      Quote(inputFile.string()) + " --state " + Quote(stateFile.string());
+    std::string cmd = env + Quote(DEEPLUME_EXE) + " --headless --frames " + std::to_string(frames) +
+                      " --seed " + std::to_string(seed) + " --data-dir " + Quote(dataDir_.string()) +
+                      " --input " + Quote(inputFile.string()) + " --state " + Quote(stateFile.string());
     if (!scene.empty()) cmd += " --scene " + Quote(scene);
     if (!capture.empty()) cmd += " --capture " + Quote(capture);
     for (auto& a : extraArgs) cmd += " " + Quote(a);

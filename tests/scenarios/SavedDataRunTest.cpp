@@ -45,10 +45,10 @@ TEST(SavedDataRun, RefusedLocalRecordIsUnchangedAfterARunWithAGameOver) {
     run.frames = 900;
     // Strokes once the main menu has opened the controls (2.5 s); the windows restart the run after its
     // game over.
-    run.input = {
-        "3.5 swipe 0.5 0.3 0.5 0.7 0.15", "4.3 swipe 0.3 0.5 0.1 0.5 0.15", "5.1 swipe 0.3 0.5 0.1 0.5 0.15",
-        "5.9 swipe 0.3 0.5 0.1 0.5 0.15", "6.7 swipe 0.5 0.7 0.5 0.3 0.15", "7.5 swipe 0.5 0.7 0.5 0.3 0.15",
-        "8.3 swipe 0.5 0.7 0.5 0.3 0.15", "9.1 swipe 0.5 0.7 0.5 0.3 0.15"};
+    run.input = {"3.5 swipe 0.5 0.3 0.5 0.7 0.15", "4.3 swipe 0.3 0.5 0.1 0.5 0.15",
+                 "5.1 swipe 0.3 0.5 0.1 0.5 0.15", "5.9 swipe 0.3 0.5 0.1 0.5 0.15",
+                 "6.7 swipe 0.5 0.7 0.5 0.3 0.15", "7.5 swipe 0.5 0.7 0.5 0.3 0.15",
+                 "8.3 swipe 0.5 0.7 0.5 0.3 0.15", "9.1 swipe 0.5 0.7 0.5 0.3 0.15"};
     WritePrefs(run.dataDir(), {{"Autosave_V2", kNewerRecord}, {"SaveGameVersion", 140}});
     ASSERT_EQ(run.Run(), 0) << run.log;
     EXPECT_EQ(run.prefs["GP"], 1) << "the run ended in a game over\n" << run.log;

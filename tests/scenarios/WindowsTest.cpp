@@ -56,7 +56,8 @@ TEST(Windows, TheTitleTheRunPauseAndTheWayBackToTheMainMenu) {
         // window slides in over the paused game.
         {"after a game over the game-over window shows", 1500, DeathRun(), "gameOver", true, true},
         // Its replay button fades to black and the hub's reset brings the main menu back over the egg.
-        {"a tap on replay starts the next run in its egg", 1500, DeathRun({kTapReplay}), "main", false, false},
+        {"a tap on replay starts the next run in its egg", 1500, DeathRun({kTapReplay}), "main", false,
+         false},
     };
     for (const Case& c : cases) {
         GameRun run;

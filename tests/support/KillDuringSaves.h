@@ -15,8 +15,8 @@
 // Forks a child that runs `saveLoop(saved)`: the loop saves for ever and calls `saved()` after each save
 // that completed (it exits by itself only on failure). Waits for one to three completed saves, kills the
 // child at a random moment of the saves that follow, and succeeds when it was killed while running.
-inline ::testing::AssertionResult KillDuringSaves(std::mt19937& rng,
-                                                  const std::function<void(const std::function<void()>&)>& saveLoop) {
+inline ::testing::AssertionResult KillDuringSaves(
+    std::mt19937& rng, const std::function<void(const std::function<void()>&)>& saveLoop) {
     int progress[2];
     if (pipe(progress) != 0) return ::testing::AssertionFailure() << "no pipe";
     pid_t pid = fork();

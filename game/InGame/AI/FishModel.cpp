@@ -12,7 +12,6 @@
 using engine::Quaternion;
 using engine::Vector3;
 
-
 namespace {
 struct Ids {
     int swimPhase = engine::Shader::PropertyToID("_SwimPhase");

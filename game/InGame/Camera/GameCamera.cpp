@@ -76,7 +76,6 @@ float GameCamera::DistanceForWidth(float width, float aspect, float verticalFovD
     return -visibleHeight / (2.0f * std::tan(verticalFovDegrees * 0.5f * engine::Mathf::Deg2Rad));
 }
 
-
 // --- life cycle ---
 
 void GameCamera::Awake() {

@@ -10,7 +10,6 @@
 #include "game/InGame/Exploration/ExplorationManager.h"
 #include "game/InGame/GameManager.h"
 
-
 void CollectibleKohatora::Reflect(engine::TypeBuilder<CollectibleKohatora>&) {}
 
 void CollectibleKohatora::Awake() {

@@ -11,7 +11,6 @@
 #include "game/InGame/Exploration/ExplorationManager.h"
 #include "game/InGame/GameManager.h"
 
-
 namespace {
 constexpr const char* kBeaconTemplate = "DiscoveryBeacon";
 }

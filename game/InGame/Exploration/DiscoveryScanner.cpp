@@ -9,7 +9,6 @@
 #include "game/InGame/Player/Jelly.h"
 #include "game/Services/Tutorial/TutorialManager.h"
 
-
 void DiscoveryScanner::Reflect(engine::TypeBuilder<DiscoveryScanner>& t) {
     t.Field("gameManager", &DiscoveryScanner::gameManager)
         .Field("explorationManager", &DiscoveryScanner::explorationManager)

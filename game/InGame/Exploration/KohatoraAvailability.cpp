@@ -3,7 +3,6 @@
 #include "engine/core/World.h"
 #include "game/InGame/Exploration/ExplorationManager.h"
 
-
 void KohatoraAvailability::Reflect(engine::TypeBuilder<KohatoraAvailability>& t) {
     t.Field("kohatoraVariant", &KohatoraAvailability::kohatoraVariant)
         .Field("noKohatoraVariant", &KohatoraAvailability::noKohatoraVariant);

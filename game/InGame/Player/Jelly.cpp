@@ -799,8 +799,7 @@ engine::Routine Jelly::LoadCheckpoint() {
     }
     if (checkpoint && hub) {
         hub->curScore = checkpoint->savedScore;
-        if (hub->userInterfaceController)
-            hub->userInterfaceController->SetScoreText(hub->curScore);
+        if (hub->userInterfaceController) hub->userInterfaceController->SetScoreText(hub->curScore);
         int balance = Wallet::Stars();
         if (balance < checkpoint->savedStars)
             Wallet::AddStars(checkpoint->savedStars - balance);

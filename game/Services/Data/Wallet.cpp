@@ -90,5 +90,3 @@ bool Wallet::AddPearls(int amount) {
 bool Wallet::ConsumePearls(int amount) {
     return Change(pearls, amount, true);
 }
-
-

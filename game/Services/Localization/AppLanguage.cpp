@@ -13,8 +13,9 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 }  // namespace
 
 const std::array<std::string, AppLanguageNames::Count>& AppLanguageNames::All() {
-    static const std::array<std::string, Count> names{"English", "French",  "Spanish", "Italian",  "Portuguese",
-                                                      "German",  "Russian", "Chinese", "Japanese", "Korean"};
+    static const std::array<std::string, Count> names{"English",    "French", "Spanish", "Italian",
+                                                      "Portuguese", "German", "Russian", "Chinese",
+                                                      "Japanese",   "Korean"};
     return names;
 }
 
@@ -33,9 +34,9 @@ AppLanguage AppLanguageNames::FromSystemLanguage(std::string_view sys) {
     // ISO codes as SDL reports the desktop's locale; the simplified and traditional Chinese variants
     // ("zh-Hans", "zh-Hant") fall to English as the table says.
     static const std::pair<const char*, AppLanguage> codes[] = {
-        {"zh", AppLanguage::Chinese},    {"fr", AppLanguage::French},  {"de", AppLanguage::German},
+        {"zh", AppLanguage::Chinese},    {"fr", AppLanguage::French},   {"de", AppLanguage::German},
         {"it", AppLanguage::Italian},    {"ja", AppLanguage::Japanese}, {"ko", AppLanguage::Korean},
-        {"pt", AppLanguage::Portuguese}, {"ru", AppLanguage::Russian}, {"es", AppLanguage::Spanish},
+        {"pt", AppLanguage::Portuguese}, {"ru", AppLanguage::Russian},  {"es", AppLanguage::Spanish},
     };
     for (auto& [code, lang] : codes)
         if (EqualsIgnoreCase(sys, code)) return lang;

@@ -5,7 +5,6 @@
 #include "game/Services/AchievementsLeaderboards/AchievementManager.h"
 #include "game/Services/GameSaving/GameSaver.h"
 
-
 namespace {
 constexpr const char* kIntroTutorial = "Intro";
 }
@@ -19,7 +18,8 @@ void TutorialManager::Reflect(engine::TypeBuilder<TutorialManager>& t) {
 
 void TutorialManager::EndTutorial() {
     MustPlayIntroTutorial = false;
-    if (auto* saver = Deeplume::Services::GameSaving::GameSaver::Instance()) saver->SaveTutorial(kIntroTutorial);
+    if (auto* saver = Deeplume::Services::GameSaving::GameSaver::Instance())
+        saver->SaveTutorial(kIntroTutorial);
     inTutorial = false;
     AchievementManager::ReportAchievement(AchievementName::autodidact);
     engine::PlayerPrefs::SetBool(SaveKey::AchievementTutorialFinished, true);

@@ -272,7 +272,8 @@ TEST_F(AudioSystemTest, ARecordingMixesWhatPlayedWhenItPlayedAtItsVolumes) {
     ASSERT_TRUE(WavFile::Read16(file, d, error)) << error;
     EXPECT_EQ(d.channels, 2);
     EXPECT_EQ(d.sampleRate, 44100);
-    EXPECT_NEAR(static_cast<double>(d.samples.size()) / 2 / d.sampleRate, 6.0, 0.05) << "the pause is left out";
+    EXPECT_NEAR(static_cast<double>(d.samples.size()) / 2 / d.sampleRate, 6.0, 0.05)
+        << "the pause is left out";
     EXPECT_NEAR(PeakBetween(d, 0, 0.1f, 1.9f), 0.15f, 0.01f) << "half of the tone's 0.3";
     EXPECT_NEAR(PeakBetween(d, 1, 0.1f, 1.9f), 0.15f, 0.01f);
     EXPECT_LT(PeakBetween(d, 0, 2.1f, 2.9f), 0.001f) << "the muted note and the end of the first";

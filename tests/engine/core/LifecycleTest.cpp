@@ -147,7 +147,8 @@ TEST_F(LifecycleTest, CloneCopiesFieldsAndRemapsInnerReferences) {
     SceneObject* clone = world.Instantiate(*root, {1, 2, 0}, Quaternion::identity());
     ASSERT_NE(clone, nullptr);
     auto* rc = clone->GetComponent<Recorder>();
-    SceneObject* cloneChild = clone->transform.Find("Child") ? &clone->transform.Find("Child")->gameObject() : nullptr;
+    SceneObject* cloneChild =
+        clone->transform.Find("Child") ? &clone->transform.Find("Child")->gameObject() : nullptr;
     ASSERT_NE(cloneChild, nullptr);
     EXPECT_EQ(rc->label, "tuned");
     EXPECT_EQ(rc->target.Get(), cloneChild) << "a reference inside the original points into the clone";

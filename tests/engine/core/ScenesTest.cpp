@@ -21,9 +21,12 @@ protected:
     void SetUp() override {
         UseOwnContent();
         Journal::Clear();
-        Write("scenes/A.json", R"({"objects":[{"id":1,"name":"a","components":[{"type":"Recorder","label":"x"}]}]})");
-        Write("scenes/B.json", R"({"objects":[{"id":1,"name":"b","children":[{"template":"Fish","name":"f"}]}]})");
-        Write("templates/Fish.json", R"({"objects":[{"name":"Fish","tag":"Prey","components":[{"type":"Recorder"}]}]})");
+        Write("scenes/A.json",
+              R"({"objects":[{"id":1,"name":"a","components":[{"type":"Recorder","label":"x"}]}]})");
+        Write("scenes/B.json",
+              R"({"objects":[{"id":1,"name":"b","children":[{"template":"Fish","name":"f"}]}]})");
+        Write("templates/Fish.json",
+              R"({"objects":[{"name":"Fish","tag":"Prey","components":[{"type":"Recorder"}]}]})");
     }
     void Write(const std::string& rel, const std::string& text) { WriteContent(rel, text); }
     void Frames(int n) {
@@ -156,7 +159,8 @@ TEST_F(ScenesTest, InstantiateAppliesPoseBeforeAwake) {
 }
 
 TEST_F(ScenesTest, ComponentNamedUnderComponentKeyFreesTheTypeField) {
-    Write("scenes/T.json", R"({"objects":[{"name":"t","components":[{"component":"Recorder","label":"y"}]}]})");
+    Write("scenes/T.json",
+          R"({"objects":[{"name":"t","components":[{"component":"Recorder","label":"y"}]}]})");
     auto op = world.scenes().LoadSceneAsync("T", true);
     Frames(3);
     ASSERT_FALSE(op->failed());

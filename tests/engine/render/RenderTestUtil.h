@@ -20,10 +20,9 @@ inline std::array<int, 4> PixelAt(const engine::Image& img, int x, int y) {
 // The lit shapes read their light from these globals, as a game's lighting core would set them up.
 inline void UseTestLightGlobals() {
     using engine::Shader;
-    engine::RenderSettings::SetLightGlobals({Shader::PropertyToID("_PointLightColor"),
-                                             Shader::PropertyToID("_PointLightPos"),
-                                             Shader::PropertyToID("_PointLightRange"),
-                                             Shader::PropertyToID("_AmbientLightColor")});
+    engine::RenderSettings::SetLightGlobals(
+        {Shader::PropertyToID("_PointLightColor"), Shader::PropertyToID("_PointLightPos"),
+         Shader::PropertyToID("_PointLightRange"), Shader::PropertyToID("_AmbientLightColor")});
 }
 
 // A 100 x 100 offscreen target looking at the play plane through an orthographic camera 10 units tall:

@@ -241,7 +241,9 @@ class UIFontTest : public testsupport::Sandbox {};
 
 TEST_F(UIFontTest, DescriptorsNameFontsButNeverPaths) {
     UseOwnContent();
-    auto write = [&](const char* name, const char* text) { WriteContent(std::string("Fonts/") + name, text); };
+    auto write = [&](const char* name, const char* text) {
+        WriteContent(std::string("Fonts/") + name, text);
+    };
     write("ByFile.json", R"({"file": "DejaVuSans.ttf"})");
     write("ByFamily.json", R"({"family": "dejavu sans"})");
     write("Path.json", R"({"file": "../../../usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})");

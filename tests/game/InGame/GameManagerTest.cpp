@@ -98,7 +98,8 @@ protected:
         Journal().clear();
         UseOwnContent({"database", "services"});
         WriteContent("templates/Crab.json", R"({"objects":[{"name":"Crab"}]})");
-        WriteContent("scenes/S0.json", R"({"objects":[{"name":"S0","components":[{"type":"Chunk","chunkType":20}],
+        WriteContent("scenes/S0.json",
+                     R"({"objects":[{"name":"S0","components":[{"type":"Chunk","chunkType":20}],
                                                    "children":[{"name":"TutorialChunk"}]}]})");
         AchievementsIds::Load();
         // Sounds without a device: the audio system still takes the parts in turn and keeps the music
@@ -223,9 +224,17 @@ TEST_F(GameManagerTest, GiveStarsDoublesAndCapsAt999) {
         bool labelsRefreshed;
     };
     const Case cases[] = {
-        {100, 0, 100, false},  {100, -3, 100, false}, {100, 3, 106, true}, {995, 3, 999, true},
-        {997, 1, 999, true},   {998, 1, 999, true},   {998, 5, 999, true}, {999, 1, 999, false},
-        {999, 40, 999, false}, {0, 499, 998, true},   {0, 500, 999, true},
+        {100, 0, 100, false},
+        {100, -3, 100, false},
+        {100, 3, 106, true},
+        {995, 3, 999, true},
+        {997, 1, 999, true},
+        {998, 1, 999, true},
+        {998, 5, 999, true},
+        {999, 1, 999, false},
+        {999, 40, 999, false},
+        {0, 499, 998, true},
+        {0, 500, 999, true},
         {10, 2000000000, 999, true},  // a huge grant caps instead of overflowing when doubled
     };
     for (const Case& c : cases) {

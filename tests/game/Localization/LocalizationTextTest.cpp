@@ -46,7 +46,7 @@ TEST(AppLanguage, SystemLanguageOutsideTheTableIsEnglish) {
         const char* sys;
         AppLanguage expected;
     } cases[] = {
-        {"fr", AppLanguage::French}, {"de", AppLanguage::German},   {"zh", AppLanguage::Chinese},
+        {"fr", AppLanguage::French},  {"de", AppLanguage::German},       {"zh", AppLanguage::Chinese},
         {"nl", AppLanguage::English}, {"zh-Hans", AppLanguage::English}, {"Japanese", AppLanguage::Japanese},
         {"", AppLanguage::English},
     };

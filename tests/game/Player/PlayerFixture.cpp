@@ -25,9 +25,13 @@ void PlayerTest::SetUp() {
     world = std::make_unique<World>();
 }
 
-void PlayerTest::TearDown() { world.reset(); }
+void PlayerTest::TearDown() {
+    world.reset();
+}
 
-void PlayerTest::WriteFile(const fs::path& relative, const std::string& text) { WriteContent(relative, text); }
+void PlayerTest::WriteFile(const fs::path& relative, const std::string& text) {
+    WriteContent(relative, text);
+}
 
 void PlayerTest::MakeScene(const char* database) {
     SceneObject* cam = world->CreateObject("Main Camera");

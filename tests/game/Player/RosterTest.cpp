@@ -196,6 +196,7 @@ TEST_F(RosterTest, HubAndRosterShareOneDatabaseReadOnce) {
     EXPECT_EQ(&hub->GameDatabase(), &roster->Database());
     EXPECT_EQ(&roster->Database(), &SharedGameDatabase::Get());
     int reads = 0;
-    for (const auto& [level, line] : log.Lines()) reads += line.find("GameDatabase: Loaded") != std::string::npos;
+    for (const auto& [level, line] : log.Lines())
+        reads += line.find("GameDatabase: Loaded") != std::string::npos;
     EXPECT_EQ(reads, 1);
 }

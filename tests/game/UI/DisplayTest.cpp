@@ -175,8 +175,10 @@ TEST_F(WindowsTest, RewardAdvertButtonsOnlyNoteTheBalanceWhileARewardFits) {
         bool periodic;
         bool notesBalance;
     };
-    for (Case c : {Case{5, true, true}, Case{997, true, true}, Case{998, true, false}, Case{5, false, false}}) {
-        SCOPED_TRACE(testing::Message() << "balance " << c.balance << (c.periodic ? " checking" : " not checking"));
+    for (Case c :
+         {Case{5, true, true}, Case{997, true, true}, Case{998, true, false}, Case{5, false, false}}) {
+        SCOPED_TRACE(testing::Message()
+                     << "balance " << c.balance << (c.periodic ? " checking" : " not checking"));
         engine::PlayerPrefs::SetInt("Stars", c.balance);
         ui->Ombrel_Instance->LastBalance = -1.0f;
         engine::SceneObject* o = world->CreateObject("AdButton");
