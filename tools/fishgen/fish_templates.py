@@ -182,15 +182,15 @@ def shape(shape_type, order, lit=True, additive=False, **fields):
 CIRCLE, ELLIPSE, POLYGON, BLOB, GLOW = 0, 1, 2, 3, 4
 
 
-def build(name, variant, config, spec):
+def build(name, variant, config, look):
     b = Builder()
-    prey = "death" not in spec and not config.get("playerIsEdible")
+    prey = "death" not in look and not config.get("playerIsEdible")
     hunter = not prey
     seed = sum(ord(c) for c in name) + 17 * (variant or 0)
-    hue = spec["hue"] + (variant or 0) * 24
-    L = spec["length"] * (1.0 + 0.08 * (variant or 0))
-    H = spec["height"] * (1.0 + 0.05 * (variant or 0))
-    kind = spec["kind"]
+    hue = look["hue"] + (variant or 0) * 24
+    L = look["length"] * (1.0 + 0.08 * (variant or 0))
+    H = look["height"] * (1.0 + 0.05 * (variant or 0))
+    kind = look["kind"]
     body_val = 0.55 if prey else 0.3
     body_sat = 0.55 if prey else 0.45
     fill = rgb(hue, body_sat, body_val)
@@ -205,12 +205,12 @@ def build(name, variant, config, spec):
     parts = []
 
     # Hull.
-    if kind in ("round", "jelly") and not spec.get("spikes"):
+    if kind in ("round", "jelly") and not look.get("spikes"):
         hull = shape(BLOB if kind == "jelly" else ELLIPSE, 2, size=[L, H], radius=max(L, H) / 2, fillColor=fill,
                      coreColor=core, rimColor=rim, rimWidth=0.03, wobble=0.06 if kind == "jelly" else 0.0,
                      wobbleLobes=6, wobbleSpeed=2.0, wobbleSeed=seed % 7)
-    elif spec.get("spikes") and kind in ("round",):
-        hull = shape(POLYGON, 2, points=spiked(L, H, spec["spikes"]), fillColor=fill, rimColor=rim, rimWidth=0.03)
+    elif look.get("spikes") and kind in ("round",):
+        hull = shape(POLYGON, 2, points=spiked(L, H, look["spikes"]), fillColor=fill, rimColor=rim, rimWidth=0.03)
     else:
         hull = shape(POLYGON, 2, points=hull_points(kind, L, H), fillColor=fill, rimColor=rim, rimWidth=0.035)
     hull_obj = b.obj("Hull", components=[hull])
@@ -218,10 +218,10 @@ def build(name, variant, config, spec):
     if kind not in ("round", "jelly"):
         parts.append(b.obj("Belly", (L * 0.05, -H * 0.12, -0.002),
                            [shape(ELLIPSE, 3, size=[L * 0.6, H * 0.35], fillColor=core, softness=0.6)]))
-    if spec.get("spikes") and kind != "round":
+    if look.get("spikes") and kind != "round":
         parts.append(b.obj("Spines", (0, H * 0.25, 0.004),
-                           [shape(POLYGON, 1, points=[pt(-L * 0.35 + i * L * 0.7 / spec["spikes"] + dx, dy)
-                                                      for i in range(spec["spikes"])
+                           [shape(POLYGON, 1, points=[pt(-L * 0.35 + i * L * 0.7 / look["spikes"] + dx, dy)
+                                                      for i in range(look["spikes"])
                                                       for dx, dy in ((0, 0), (L * 0.035, H * 0.45))] +
                                   [pt(L * 0.35, 0), pt(-L * 0.35, 0)], fillColor=fin)]))
 
@@ -258,13 +258,13 @@ def build(name, variant, config, spec):
     jaw = None
     head_x = L * 0.5
     if hunter:
-        jaw_len = L * (0.34 if spec.get("fangs") else 0.28)
+        jaw_len = L * (0.34 if look.get("fangs") else 0.28)
         jaw_h = H * 0.22
-        teeth = spec.get("teeth", 6)
+        teeth = look.get("teeth", 6)
         tooth_pts = [pt(0, 0)]
         for i in range(teeth):
             x0 = jaw_len * i / teeth
-            tooth_pts += [pt(x0 + jaw_len * 0.5 / teeth, jaw_h * (0.9 if spec.get("fangs") and i % 3 == 1 else 0.55)),
+            tooth_pts += [pt(x0 + jaw_len * 0.5 / teeth, jaw_h * (0.9 if look.get("fangs") and i % 3 == 1 else 0.55)),
                           pt(x0 + jaw_len / teeth, 0)]
         jaw = b.obj("Jaw", (head_x - jaw_len * 0.95, -H * 0.08, -0.006), [
             shape(POLYGON, 6, points=[pt(0, 0.0), pt(jaw_len, -jaw_h * 0.05), pt(jaw_len * 0.85, -jaw_h),
@@ -276,7 +276,7 @@ def build(name, variant, config, spec):
         upper = [pt(0, 0)]
         for i in range(teeth):
             x0 = jaw_len * i / teeth
-            upper += [pt(x0 + jaw_len * 0.5 / teeth, -jaw_h * (0.85 if spec.get("fangs") and i % 3 == 0 else 0.45)),
+            upper += [pt(x0 + jaw_len * 0.5 / teeth, -jaw_h * (0.85 if look.get("fangs") and i % 3 == 0 else 0.45)),
                       pt(x0 + jaw_len / teeth, 0)]
         parts.append(b.obj("UpperTeeth", (head_x - jaw_len * 0.95, -H * 0.06, -0.005),
                            [shape(POLYGON, 5, points=upper + [pt(jaw_len, 0)], fillColor=[0.92, 0.95, 0.9, 1])]))
@@ -284,7 +284,7 @@ def build(name, variant, config, spec):
     # Eyes: a lit white that brightens in the jellyfish's light, a pupil, and a glint.
     eye_r = max(0.035, min(L, H) * (0.09 if prey else 0.06))
     eye_x, eye_y = head_x - L * (0.2 if prey else 0.16), H * (0.12 if prey else 0.16)
-    eye_color = spec.get("eye", (0.95, 1.0, 1.0))
+    eye_color = look.get("eye", (0.95, 1.0, 1.0))
     parts.append(b.obj("Eye", (eye_x, eye_y, -0.008), [shape(CIRCLE, 8, radius=eye_r,
                                                                fillColor=[0.95, 0.98, 1.0, 1] if prey else
                                                                list(eye_color) + [1])],
@@ -296,10 +296,10 @@ def build(name, variant, config, spec):
                                               fillColor=list(eye_color) + [0.55 if hunter else 0.3])])]))
 
     # Bioluminescence: spots on prey, a lure on some hunters.
-    glow = spec.get("glow")
+    glow = look.get("glow")
     if glow:
-        for i in range(spec.get("spots", 0)):
-            a = (i + 0.5) / max(1, spec["spots"])
+        for i in range(look.get("spots", 0)):
+            a = (i + 0.5) / max(1, look["spots"])
             x = L * (0.25 - 0.55 * a)
             y = H * (0.18 * math.sin(seed + i * 2.1))
             parts.append(b.obj("Spot%d" % i, (x, y, -0.007), [
@@ -307,8 +307,8 @@ def build(name, variant, config, spec):
                       falloff=1.6)]))
         parts.append(b.obj("Aura", (0, 0, 0.01), [shape(GLOW, 0, lit=False, additive=True, radius=max(L, H) * 0.9,
                                                          fillColor=list(glow) + [0.16], falloff=2.4)]))
-    if spec.get("lure"):
-        lure_color = list(spec.get("eye", (1, 0.6, 0.2)))
+    if look.get("lure"):
+        lure_color = list(look.get("eye", (1, 0.6, 0.2)))
         stalk = [pt(0, 0), pt(L * 0.18, H * 0.55), pt(L * 0.32, H * 0.6), pt(L * 0.2, H * 0.5), pt(0.02, 0)]
         parts.append(b.obj("Lure", (head_x - L * 0.3, H * 0.35, 0.002),
                            [shape(POLYGON, 4, points=stalk, fillColor=fin)],
@@ -331,7 +331,7 @@ def build(name, variant, config, spec):
         "finBottom": {"ref": fin_bottom["id"]} if has_fins else None,
         "finSide": {"ref": fin_side["id"]} if has_fins else None,
         "tailSwing": 10.0 if kind == "eel" else (14.0 if hunter else 18.0),
-        "jawOpen": 38.0 if spec.get("fangs") else 30.0,
+        "jawOpen": 38.0 if look.get("fangs") else 30.0,
     }]
     body["components"][0] = {k: v for k, v in body["components"][0].items() if v is not None}
     model["children"] = [body]
@@ -367,9 +367,9 @@ def build(name, variant, config, spec):
     if prey:
         preds = [HUNTERS, NO_PREDATORS]
         fish.update({"passive": True, "predators": mask(*preds),
-                     "defensiveBehavior": 1 if spec.get("shield") else 0,
+                     "defensiveBehavior": 1 if look.get("shield") else 0,
                      "reversedEscape": kind == "flat"})
-        if spec.get("sting"):
+        if look.get("sting"):
             fish.update({"contactHurts": True, "contactDamage": max(5.0, damage), "knockBack": True,
                          "knockBackForce": 60.0, "playerDeathType": DEATH_TYPES["Sting"]})
         if name == "Taringanui":
@@ -381,16 +381,16 @@ def build(name, variant, config, spec):
         fish.update({
             "preys": mask(*preys), "prioritizePlayer": True, "hungerRate": 0.25,
             "predators": mask(NO_PREDATORS) if config.get("predators") else 0,
-            "playerDeathType": DEATH_TYPES[spec["death"]], "mouthSize": round(max(0.25, L * 0.2), 3),
+            "playerDeathType": DEATH_TYPES[look["death"]], "mouthSize": round(max(0.25, L * 0.2), 3),
             "attackDistance": round(bite * bite + 0.4, 3), "minTimeBetweenAttacks": float(pauses[0]),
             "maxTimeBetweenAttacks": float(pauses[1]), "playerDamage": damage,
             "playerKnockBackForce": 120.0 + 40.0 * L, "eatTime": 1.2, "funnelVision": -0.25 * vision,
             "takeScreenshots": damage >= 50.0 or name in ("Makuru", "Makonui", "Makotaipo"),
         })
-        if spec.get("spikes"):
+        if look.get("spikes"):
             fish.update({"contactHurts": True, "contactDamage": 4.0, "knockBack": True, "knockBackForce": 50.0})
     # The shield-bearers pose by a state-machine animator (its "shield" state); the others by clips.
-    if spec.get("shield"):
+    if look.get("shield"):
         animation = {"type": "Animator", "controller": "Fish"}
         fish["animator"] = {"ref": root_id}
     else:
