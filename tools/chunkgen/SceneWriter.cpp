@@ -81,6 +81,20 @@ json LightPool(const std::string& name, Vec2 at, const BiomeStyle& style) {
                                                                     {"sortingOrder", -1}}})}}})}};
 }
 
+// A lit, solid piece of the biome's rock: its shape drawn and collided with.
+json SolidRock(const std::vector<Vec2>& pts, const BiomeStyle& style) {
+    return json::array({{{"type", "ShapeRenderer"},
+                         {"shape", 2},
+                         {"points", Points(pts)},
+                         {"fillColor", Col(style.rockFill)},
+                         {"rimColor", Col(style.rockRim)},
+                         {"rimWidth", style.rock.rimWidth},
+                         {"lightingDetail", 1.0},
+                         {"lit", true},
+                         {"blendMode", 1}},
+                        {{"type", "PolygonCollider2D"}, {"points", Points(pts)}, {"friction", 0.3}}});
+}
+
 // A slab of rock that closes a guided exit when it shows its dead end.
 json DeadEnd(const BiomeStyle& style, uint32_t seed) {
     std::vector<Vec2> pts;
@@ -90,20 +104,8 @@ json DeadEnd(const BiomeStyle& style, uint32_t seed) {
         float k = 1 + 0.12f * (ValueNoise(std::cos(a) * 2 + 5, std::sin(a) * 2 + 5, seed) - 0.5f);
         pts.push_back({kPortalCells * kCellSize * 0.56f * std::cos(a) * k, -0.85f + 0.7f * std::sin(a) * k});
     }
-    return {{"name", "Dead End"},
-            {"tag", "Wall"},
-            {"layer", kWallsLayer},
-            {"components",
-             json::array({{{"type", "ShapeRenderer"},
-                           {"shape", 2},
-                           {"points", Points(pts)},
-                           {"fillColor", Col(style.rockFill)},
-                           {"rimColor", Col(style.rockRim)},
-                           {"rimWidth", style.rock.rimWidth},
-                           {"lightingDetail", 1.0},
-                           {"lit", true},
-                           {"blendMode", 1}},
-                          {{"type", "PolygonCollider2D"}, {"points", Points(pts)}, {"friction", 0.3}}})}};
+    return {
+        {"name", "Dead End"}, {"tag", "Wall"}, {"layer", kWallsLayer}, {"components", SolidRock(pts, style)}};
 }
 
 json ConnectorObject(const std::string& name, Vec2 at, float angle) {
@@ -421,24 +423,13 @@ json BuildScene(const SceneEntry& entry, const Layout& layout, const BiomeStyle&
                   ey = std::copysign(std::pow(std::fabs(sy), 0.5f), sy);
             doorPts.push_back({ex * w * k, ey * h * k});
         }
-        json door = {
-            {"id", doorId},
-            {"name", std::string("Door ") + digit},
-            {"tag", "Wall"},
-            {"layer", kWallsLayer},
-            {"active", false},
-            {"position", Vec(doorCentre)},
-            {"components",
-             json::array({{{"type", "ShapeRenderer"},
-                           {"shape", 2},
-                           {"points", Points(doorPts)},
-                           {"fillColor", Col(style.rockFill)},
-                           {"rimColor", Col(style.rockRim)},
-                           {"rimWidth", style.rock.rimWidth},
-                           {"lightingDetail", 1.0},
-                           {"lit", true},
-                           {"blendMode", 1}},
-                          {{"type", "PolygonCollider2D"}, {"points", Points(doorPts)}, {"friction", 0.3}}})}};
+        json door = {{"id", doorId},
+                     {"name", std::string("Door ") + digit},
+                     {"tag", "Wall"},
+                     {"layer", kWallsLayer},
+                     {"active", false},
+                     {"position", Vec(doorCentre)},
+                     {"components", SolidRock(doorPts, style)}};
         Vec2 tc{(tMinX + tMaxX) / 2, (tMinY + tMaxY) / 2};
         json maze = {{"name", std::string("Maze ") + digit},
                      {"layer", kPlayerTriggersLayer},
