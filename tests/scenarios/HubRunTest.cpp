@@ -26,6 +26,8 @@ TEST(HubRun, GameOverThenRestartResetsTheRunAndKeepsProgress) {
         EXPECT_EQ(hub["difficulty"], 0);
         EXPECT_EQ(run.prefs["Stars"], c.stars) << c.frames;
         EXPECT_EQ(run.prefs["SGO"], true);
-        if (c.frames >= 120) EXPECT_EQ(run.prefs["GP"], 1) << "the game played is counted at game over";
+        if (c.frames >= 120) {
+            EXPECT_EQ(run.prefs["GP"], 1) << "the game played is counted at game over";
+        }
     }
 }

@@ -16,6 +16,7 @@
 #include "game/Services/Localization/Localizer.h"
 #include "game/UI/Windows/UIBlackMask.h"
 #include "game/UI/Windows/UIInGameDisplay.h"
+#include "game/UI/Windows/UIShow.h"
 #include "game/UI/Windows/UIWindowNavigation.h"
 #include "game/UI/Windows/UserInterfaceController.h"
 
@@ -29,9 +30,6 @@ constexpr float kSlideDelay = 0.1f;
 constexpr float kStarCountDelay = 1.5f;
 constexpr float kStarCountDuration = 1.0f;
 
-void SetShown(const engine::Ref<engine::SceneObject>& o, bool shown) {
-    if (engine::SceneObject* object = o.Get()) object->SetActive(shown);
-}
 void SetText(const engine::Ref<engine::UILabel>& label, const std::string& text) {
     if (engine::UILabel* l = label.Get()) l->SetText(text);
 }

@@ -5,15 +5,13 @@
 #include "engine/ui/UISlider.h"
 #include "game/Constants/SaveKey.h"
 #include "game/Services/Analytics/AnalyticsToolkit.h"
+#include "game/UI/Windows/UIShow.h"
 #include "game/UI/Windows/UserInterfaceController.h"
 
 namespace {
 constexpr const char* kMusic = "Music";
 constexpr const char* kSfx = "SFX";
 
-void SetShown(const engine::Ref<engine::SceneObject>& o, bool shown) {
-    if (engine::SceneObject* object = o.Get()) object->SetActive(shown);
-}
 }  // namespace
 
 void UIOptions::Init() {

@@ -14,6 +14,7 @@
 #include "game/UI/Windows/MainMenu.h"
 #include "game/UI/Windows/UIBlackMask.h"
 #include "game/UI/Windows/UIInGameDisplay.h"
+#include "game/UI/Windows/UIShow.h"
 #include "tovek/Debugging/LoggerTovek.h"
 
 using MenuType = UserInterfaceController::MenuType;
@@ -33,10 +34,6 @@ constexpr float kPauseBackDelay = 0.2f;
 constexpr float kPauseGrowFrom = 0.9f;
 constexpr float kAbilitiesToShop = -1050.0f;
 constexpr float kGameOverFromBelow = -960.0f;
-
-void SetShown(const engine::Ref<SceneObject>& o, bool shown) {
-    if (SceneObject* object = o.Get()) object->SetActive(shown);
-}
 
 void ResetWindow(SceneObject* window) {
     if (!window) return;

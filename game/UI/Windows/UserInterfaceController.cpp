@@ -31,6 +31,7 @@
 #include "game/UI/Windows/UIGameOverSequence.h"
 #include "game/UI/Windows/UIInGameDisplay.h"
 #include "game/UI/Windows/UIOptions.h"
+#include "game/UI/Windows/UIShow.h"
 #include "game/UI/Windows/UIWindowNavigation.h"
 #include "game/UI/Windows/UserInterfaceTree.h"
 #include "tovek/Debugging/LoggerTovek.h"
@@ -41,13 +42,6 @@ constexpr float kLogoLifetime = 4.0f;
 constexpr float kControlsLockTime = 3.0f;
 constexpr int kDebugRateInterval = 2;
 
-void SetShown(const engine::Ref<engine::SceneObject>& o, bool shown) {
-    if (engine::SceneObject* object = o.Get()) object->SetActive(shown);
-}
-template <typename C>
-void SetShown(const engine::Ref<C>& c, bool shown) {
-    if (C* component = c.Get()) component->gameObject().SetActive(shown);
-}
 }  // namespace
 
 UserInterfaceController::UserInterfaceController()
