@@ -27,6 +27,7 @@
 #include "game/InGame/WorldGeneration/Chunks/Chunk.h"
 #include "game/InGame/WorldGeneration/Chunks/ChunkActivator.h"
 #include "game/InGame/WorldGeneration/Chunks/Connectors/Connector.h"
+#include "game/InGame/WorldGeneration/Chunks/Connectors/ExitHole.h"
 #include "game/InGame/WorldGeneration/Misc/BlockingFog.h"
 #include "game/InGame/WorldGeneration/Misc/Confuser.h"
 #include "game/InGame/WorldGeneration/Misc/Guide.h"
@@ -97,6 +98,7 @@ void RegisterGameTypes() {
     engine::RegisterComponent<DiscoveryScanner>();
     engine::RegisterComponent<DoubleTapHint>();
     engine::RegisterComponent<Egg>();
+    engine::RegisterComponent<Deeplume::WorldGeneration::ExitHole>();
     engine::RegisterComponent<ExplorationManager>();
     engine::RegisterComponent<Fish>();
     engine::RegisterComponent<FishModel>();

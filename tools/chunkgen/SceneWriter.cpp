@@ -350,34 +350,13 @@ json BuildScene(const SceneEntry& entry, const Layout& layout, const BiomeStyle&
                 case 't':
                     small.push_back(rotBio(at, rotationOnWall(r, c)));
                     break;
-                case 'X': {
-                    // Exit holes wait, switched off, until teleports exist. Their trigger tests no tag: only
-                    // the player reaches its layer (never "LevelExit", the player's own way out of a level).
-                    json hole = {
-                        {"name", "Exit Hole " + std::to_string(++holes)},
-                        {"layer", kPlayerTriggersLayer},
-                        {"active", false},
-                        {"position", Vec(at)},
-                        {"components",
-                         json::array({{{"type", "CircleCollider2D"}, {"radius", 0.8}, {"isTrigger", true}}})},
-                        {"children",
-                         json::array(
-                             {{{"name", "Whirl"},
-                               {"components", json::array({{{"type", "ShapeRenderer"},
-                                                            {"shape", 3},
-                                                            {"radius", 0.9},
-                                                            {"wobble", 0.2},
-                                                            {"wobbleLobes", 6},
-                                                            {"wobbleSpeed", 2.5},
-                                                            {"fillColor", json::array({0.01, 0.0, 0.02, 1})},
-                                                            {"coreColor", json::array({0.0, 0.0, 0.0, 1})},
-                                                            {"rimColor", json::array({0.5, 0.3, 0.9, 0.8})},
-                                                            {"rimWidth", 0.12},
-                                                            {"lit", false},
-                                                            {"blendMode", 1}}})}}})}};
-                    content.push_back(hole);
+                case 'X':
+                    // The hole's trigger, look and pull live in their template; the trigger tests no tag,
+                    // since only the player reaches its layer.
+                    content.push_back({{"template", "ExitHole"},
+                                       {"name", "Exit Hole " + std::to_string(++holes)},
+                                       {"position", Vec(at)}});
                     break;
-                }
                 case '+':
                     triggerCells.push_back({r, c});
                     break;

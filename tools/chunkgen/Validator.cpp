@@ -393,17 +393,13 @@ void CheckScene(const SceneEntry& e, const nlohmann::json& scene, std::vector<Pr
                             break;
                         }
                     }
-            bool isConnector = FindComponent(o, "Connector") != nullptr;
-            bool isHole = name.rfind("Exit Hole", 0) == 0;
-            if (isConnector || isHole) {
+            if (name.rfind("Exit Hole", 0) == 0 && o.value("template", "") != "ExitHole")
+                report("'" + name + "' must be an instance of the ExitHole template");
+            if (FindComponent(o, "Connector")) {
                 if (o.value("layer", -1) != kPlayerTriggersLayer)
                     report("the trigger of '" + name + "' must be on the layer only the player reaches (" +
                            std::to_string(kPlayerTriggersLayer) + ")");
                 if (o.value("tag", "") == "LevelExit") report("'" + name + "' must not be tagged LevelExit");
-            }
-            if (isHole && o.value("active", true))
-                report("exit holes stay switched off until teleports exist");
-            if (isConnector) {
                 ++connectors;
                 const auto* box = FindComponent(o, "BoxCollider2D");
                 if (!box || std::fabs((*box)["size"][0].get<float>() - kPortalCells * kCellSize) > 0.01f)
@@ -460,19 +456,39 @@ void CheckSharedContent(const nlohmann::json& ret, const std::string& retFile, c
         problems.push_back({{layersFile, 0}, "PlayerTriggers must collide with [\"Player\"] alone"});
 }
 
-bool CheckMoodTemplate(const nlohmann::json& t, const std::string& file, std::vector<Problem>& problems) {
-    const auto& objects = t.value("objects", nlohmann::json::array());
-    const nlohmann::json* o = objects.size() == 1 ? &objects[0] : nullptr;
+namespace {
+// The template's single object when it carries `component` and a trigger collider, else none.
+const nlohmann::json* TriggerTemplateObject(const nlohmann::json& t, const char* component) {
+    auto objects = t.find("objects");
+    const nlohmann::json* o =
+        objects != t.end() && objects->is_array() && objects->size() == 1 ? &(*objects)[0] : nullptr;
+    if (o && !o->is_object()) o = nullptr;
     bool collider = false;
     if (o)
         for (const auto& c : o->value("components", nlohmann::json::array()))
             collider |= IsColliderType(c.value("type", "")) && c.value("isTrigger", false);
-    if (!o || !FindComponent(*o, "AudioMoodZone") || !collider) {
+    return o && FindComponent(*o, component) && collider ? o : nullptr;
+}
+}  // namespace
+
+bool CheckMoodTemplate(const nlohmann::json& t, const std::string& file, std::vector<Problem>& problems) {
+    if (!TriggerTemplateObject(t, "AudioMoodZone")) {
         problems.push_back(
             {{file, 0}, "a mood zone's template is one object with AudioMoodZone and a trigger collider"});
         return false;
     }
     return true;
+}
+
+void CheckExitHoleTemplate(const nlohmann::json& t, const std::string& file, std::vector<Problem>& problems) {
+    const nlohmann::json* o = TriggerTemplateObject(t, "ExitHole");
+    if (!o)
+        problems.push_back(
+            {{file, 0}, "the exit hole's template is one object with ExitHole and a trigger collider"});
+    else if (o->value("layer", -1) != kPlayerTriggersLayer || o->value("tag", "") == "LevelExit")
+        problems.push_back({{file, 0},
+                            "the exit hole's trigger must be on the layer only the player reaches (" +
+                                std::to_string(kPlayerTriggersLayer) + "), not tagged LevelExit"});
 }
 
 }  // namespace chunkgen

@@ -32,4 +32,8 @@ void CheckSharedContent(const nlohmann::json& returnConnector, const std::string
 bool CheckMoodTemplate(const nlohmann::json& moodTemplate, const std::string& file,
                        std::vector<Problem>& problems);
 
+// The exit hole's template: one object with ExitHole and a trigger collider on the player-only layer.
+void CheckExitHoleTemplate(const nlohmann::json& holeTemplate, const std::string& file,
+                           std::vector<Problem>& problems);
+
 }  // namespace chunkgen

@@ -67,6 +67,9 @@ bool CheckContent(const fs::path& contentDir, ChunkContent& content, MoodTemplat
              layersFile = contentDir / "physics" / "layers.json";
     if (ReadJsonFile(retFile, ret, problems) && ReadJsonFile(layersFile, layers, problems))
         CheckSharedContent(ret, retFile.string(), layers, layersFile.string(), problems);
+    nlohmann::json hole;
+    fs::path holeFile = contentDir / "templates" / "ExitHole.json";
+    if (ReadJsonFile(holeFile, hole, problems)) CheckExitHoleTemplate(hole, holeFile.string(), problems);
     // The templates of the moods the layouts use.
     for (const auto& [name, layout] : content.layouts)
         for (const MoodZone& z : layout.moods) {

@@ -185,6 +185,7 @@ void UserInterfaceController::RegisterState() {
                               {"lastMenu", MenuName(lastMenu)},
                               {"UILock", UILock},
                               {"ControlsLocked", ControlsLocked},
+                              {"blackMask", blackMask_->Opacity()},
                               {"scoreShown", gameOver_->scoreShown()},
                               {"bestScore", gameOver_->bestShown()},
                               {"newHighscore", gameOver_->newHighscore()},

@@ -7,6 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "game/Constants/SaveKey.h"
 #include "game/InGame/GameManager.h"
 #include "game/InGame/WorldGeneration/Chunks/Connectors/Teleconnector.h"
 #include "game/Services/Tutorial/TutorialManager.h"
@@ -176,9 +178,9 @@ void ChunkLoader::UnloadChunks(engine::SceneObject* exceptChunk) {
 
 void ChunkLoader::NewTeleconnector(engine::Vector2 holePosition) {
     if (teleconnector && !teleconnector->IsStateFinished()) return;
-    // Exit holes are placed in the chunks but left switched off until teleports exist.
-    engine::Log::Warning("ChunkLoader: an exit hole at (" + std::to_string(holePosition.x) + ", " +
-                         std::to_string(holePosition.y) + ") was entered; teleports do not exist yet");
+    if (!teleconnector) teleconnector = std::make_unique<Teleconnector>();
+    GameManager* hub = _gameManager.Get();
+    teleconnector->StartConnection(hub, this, hub ? hub->Player.Get() : nullptr, holePosition);
 }
 
 void ChunkLoader::DiscardLoad(const engine::AsyncOperationPtr& load, std::string_view sceneName) {
@@ -222,7 +224,9 @@ nlohmann::json ChunkLoader::StateJson() const {
             {"LeftChunks", LeftChunks.size()},
             {"TeleportChunks", TeleportChunks.size()},
             {"ConnectorsLoading", loading},
-            {"Difficulty", _gameManager ? _gameManager->Difficulty : 0}};
+            {"Difficulty", _gameManager ? _gameManager->Difficulty : 0},
+            {"teleport", teleconnector ? teleconnector->StateJson() : nlohmann::json()},
+            {"NPC", engine::PlayerPrefs::GetInt(SaveKey::NextPuzzleCounter, 0)}};
 }
 
 }  // namespace Deeplume::WorldGeneration
