@@ -64,6 +64,10 @@
 #include "game/UI/Buttons/ToggleObjectButton.h"
 #include "game/UI/Buttons/ToggleObjectsButton.h"
 #include "game/UI/Encyclopedia/DiscoveryNotification.h"
+#include "game/UI/Encyclopedia/Encyclopedia.h"
+#include "game/UI/Encyclopedia/EncyclopediaEntry.h"
+#include "game/UI/Encyclopedia/EncyclopediaTab.h"
+#include "game/UI/Encyclopedia/KohatoraUnlockButton.h"
 #include "game/UI/Misc/BalanceLabel.h"
 #include "game/UI/Misc/DoubleTapHint.h"
 #include "game/UI/Misc/LocalizedLabel.h"
@@ -98,6 +102,9 @@ void RegisterGameTypes() {
     engine::RegisterComponent<DiscoveryScanner>();
     engine::RegisterComponent<DoubleTapHint>();
     engine::RegisterComponent<Egg>();
+    engine::RegisterComponent<Encyclopedia>();
+    engine::RegisterComponent<EncyclopediaEntry>();
+    engine::RegisterComponent<EncyclopediaTab>();
     engine::RegisterComponent<Deeplume::WorldGeneration::ExitHole>();
     engine::RegisterComponent<ExplorationManager>();
     engine::RegisterComponent<Fish>();
@@ -118,6 +125,7 @@ void RegisterGameTypes() {
     engine::RegisterComponent<JellyfishBody>();
     engine::RegisterComponent<JellyfishManager>();
     engine::RegisterComponent<KohatoraAvailability>();
+    engine::RegisterComponent<KohatoraUnlockButton>();
     engine::RegisterComponent<LocalizedLabel>();
     engine::RegisterComponent<Localizer>();
     engine::RegisterComponent<MainMenu>();

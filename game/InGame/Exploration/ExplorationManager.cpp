@@ -100,7 +100,8 @@ void ExplorationManager::Awake() {
     HideNotification();
     if (gameDatabase)
         LifeformIcons::Paint(
-            *gameDatabase, [this](std::string_view letter) { return GetAtlas(letter); }, kohatoraAtlas);
+            world(), *gameDatabase, [this](std::string_view letter) { return GetAtlas(letter); },
+            kohatoraAtlas);
     BuildKohatoraState();
     BuildDiscoveryLists();
     engine::StateSnapshot::Register("ExplorationManager", this, [this] {

@@ -7,6 +7,7 @@
 #include "engine/core/Color.h"
 #include "engine/render/Atlas.h"
 #include "game/Services/Data/GameDatabase.h"
+#include "game/UI/Encyclopedia/LifeformPortrait.h"
 
 namespace {
 
@@ -100,8 +101,17 @@ Color Tint(float seed) {
             cyan.b + (violet.b - cyan.b) * seed, 1.0f};
 }
 
-// A Kohatora picture: the silhouette carved into a glowing stone tablet.
-void PaintTablet(engine::Atlas& atlas, const std::string& spriteName, LifeformPhylum phylum, float seed) {
+// Coverage of a portrait at (x, y) in [-1, 1], y up.
+float Coverage(const std::vector<Color>& portrait, float x, float y) {
+    constexpr int n = LifeformIcons::IconSize;
+    int px = static_cast<int>((x + 1.0f) * 0.5f * n), py = static_cast<int>((1.0f - y) * 0.5f * n);
+    if (px < 0 || py < 0 || px >= n || py >= n) return 0.0f;
+    return portrait[static_cast<size_t>(py) * n + static_cast<size_t>(px)].a;
+}
+
+// A Kohatora picture: the creature's outline carved into a glowing stone tablet.
+void PaintTablet(engine::Atlas& atlas, const std::string& spriteName, LifeformPhylum phylum, float seed,
+                 const std::vector<Color>& portrait) {
     Color tint = Tint(seed);
     constexpr float kHalf = LifeformIcons::IconSize / 2.0f;
     atlas.AddSprite(spriteName, LifeformIcons::IconSize, LifeformIcons::IconSize, [&](float px, float py) {
@@ -112,7 +122,8 @@ void PaintTablet(engine::Atlas& atlas, const std::string& spriteName, LifeformPh
         float plate = 1.0f - Smooth(0.9f, 0.95f, d);
         if (plate <= 0.0f) return Color{0, 0, 0, 0};
         float rim = Smooth(0.8f, 0.9f, d) * plate;
-        float carving = Silhouette(phylum, x * 1.35f, y * 1.35f, seed);
+        float carving = portrait.empty() ? Silhouette(phylum, x * 1.35f, y * 1.35f, seed)
+                                         : Coverage(portrait, x * 1.3f, y * 1.3f);
         Color stone{0.09f + 0.05f * tint.r, 0.07f + 0.04f * tint.g, 0.14f + 0.06f * tint.b, 1.0f};
         auto mix = [](float a, float b, float t) { return a + (b - a) * t; };
         float glow = std::max(rim * 0.8f, carving);
@@ -121,7 +132,8 @@ void PaintTablet(engine::Atlas& atlas, const std::string& spriteName, LifeformPh
     });
 }
 
-void PaintLifeform(engine::Atlas& atlas, const std::string& spriteName, LifeformPhylum phylum, float seed) {
+// A lifeform without a creature of its own (plants, sponges): a glowing silhouette of its phylum.
+void PaintSilhouette(engine::Atlas& atlas, const std::string& spriteName, LifeformPhylum phylum, float seed) {
     Color tint = Tint(seed);
     constexpr float kHalf = LifeformIcons::IconSize / 2.0f;
     atlas.AddSprite(spriteName, LifeformIcons::IconSize, LifeformIcons::IconSize, [&](float px, float py) {
@@ -139,23 +151,38 @@ void PaintLifeform(engine::Atlas& atlas, const std::string& spriteName, Lifeform
     });
 }
 
+void PaintPortrait(engine::Atlas& atlas, const std::string& spriteName, const std::vector<Color>& portrait) {
+    constexpr int n = LifeformIcons::IconSize;
+    atlas.AddSprite(spriteName, n, n, [&](float px, float py) {
+        int x = std::clamp(static_cast<int>(px), 0, n - 1), y = std::clamp(static_cast<int>(py), 0, n - 1);
+        return portrait[static_cast<size_t>(y) * n + static_cast<size_t>(x)];
+    });
+}
+
 }  // namespace
 
-void LifeformIcons::Paint(const GameDatabase& database,
+void LifeformIcons::Paint(engine::World& world, const GameDatabase& database,
                           const std::function<const std::string*(std::string_view)>& atlasForLetter,
                           const std::string& kohatoraAtlas) {
     for (const LifeformConfig& l : database.Lifeforms()) {
         const std::string& name = l.LifeformName();
         if (name.empty()) continue;
+        const std::string* atlasName = atlasForLetter(std::string_view(name).substr(0, 1));
+        engine::Atlas* icons = atlasName ? &engine::Atlas::Create(*atlasName) : nullptr;
+        bool wantsIcon = icons && !icons->FindSpriteNamed(name);
+        bool unlockable =
+            l.LifeformRevelationMethod() == RevelationMethod::Unlockable && !kohatoraAtlas.empty();
+        engine::Atlas* tablets = unlockable ? &engine::Atlas::Create(kohatoraAtlas) : nullptr;
+        bool wantsTablet = tablets && !tablets->FindSpriteNamed("Kohatora" + name);
+        if (!wantsIcon && !wantsTablet) continue;
         float seed = NameSeed(name);
-        if (const std::string* atlasName = atlasForLetter(std::string_view(name).substr(0, 1))) {
-            engine::Atlas& atlas = engine::Atlas::Create(*atlasName);
-            if (!atlas.FindSpriteNamed(name)) PaintLifeform(atlas, name, l.Phylum(), seed);
+        std::vector<Color> portrait = LifeformPortrait::Paint(world, name, IconSize);
+        if (wantsIcon) {
+            if (portrait.empty())
+                PaintSilhouette(*icons, name, l.Phylum(), seed);
+            else
+                PaintPortrait(*icons, name, portrait);
         }
-        if (l.LifeformRevelationMethod() == RevelationMethod::Unlockable && !kohatoraAtlas.empty()) {
-            engine::Atlas& atlas = engine::Atlas::Create(kohatoraAtlas);
-            if (!atlas.FindSpriteNamed("Kohatora" + name))
-                PaintTablet(atlas, "Kohatora" + name, l.Phylum(), seed);
-        }
+        if (wantsTablet) PaintTablet(*tablets, "Kohatora" + name, l.Phylum(), seed, portrait);
     }
 }
