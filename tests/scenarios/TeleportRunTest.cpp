@@ -11,7 +11,8 @@ TEST(TeleportRun, SwimmingIntoAnExitHoleGoesOnInATeleportChunkAtTheOrigin) {
     GameRun run;
     run.scene = "TeleportTest";
     run.frames = 600;
-    for (int i = 0; i < 6; ++i) run.input.push_back(std::to_string(1.0 + 0.6 * i) + " swipe 0.5 0.3 0.5 0.7 0.15");
+    for (int i = 0; i < 6; ++i)
+        run.input.push_back(std::to_string(1.0 + 0.6 * i) + " swipe 0.5 0.3 0.5 0.7 0.15");
     ASSERT_EQ(run.Run(), 0) << run.log;
     ASSERT_TRUE(run.state.contains("ChunkLoader")) << run.log;
     const auto& chunks = run.state["ChunkLoader"];

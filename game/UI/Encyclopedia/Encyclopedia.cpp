@@ -18,6 +18,7 @@
 #include "game/UI/Encyclopedia/EncyclopediaEntry.h"
 #include "game/UI/Encyclopedia/GraphicCharter.h"
 #include "game/UI/Encyclopedia/KohatoraUnlockButton.h"
+#include "game/UI/Windows/UIShow.h"
 #include "game/UI/Windows/UserInterfaceController.h"
 
 using Deeplume::NPC::LifeformConfig;
@@ -30,10 +31,6 @@ constexpr const char* kKohatora = "Kohatora";
 constexpr int kFocusedTabDepth = 235;
 constexpr int kUnfocusedTabDepth = 233;
 constexpr float kNewDiscoveryPopDelay = 0.5f;
-
-void SetShown(const engine::Ref<engine::SceneObject>& object, bool shown) {
-    if (engine::SceneObject* o = object.Get()) o->SetActive(shown);
-}
 
 void HideSprite(const engine::Ref<engine::UISprite>& sprite) {
     if (engine::UISprite* s = sprite.Get()) s->SetEnabled(false);
@@ -327,7 +324,7 @@ void Encyclopedia::ShowKohatoraInterface(int index) {
 void Encyclopedia::ResetTitleAndDescription() {
     if (legacyActiveCategory == LegacyEncyclopediaCategory::Kohatora) {
         SetShown(infoBox, false);
-        if (KohatoraUnlockButton* button = kohatoraUnlockButton.Get()) button->gameObject().SetActive(false);
+        SetShown(kohatoraUnlockButton, false);
         for (const auto* sprite : {&displayedKohatora, &displayedKohatoraShadow, &displayedUnlockedAnimal,
                                    &displayedUnlockedAnimalShadow})
             HideSprite(*sprite);

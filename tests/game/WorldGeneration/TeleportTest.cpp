@@ -50,7 +50,8 @@ public:
         ChunkTest::SetUp();
         WriteScene("S1", R"({"objects":[{"name":"S1","layer":11,"position":[30,30,0],
           "components":[{"type":"Chunk","chunkType":20}],
-          "children":[)" + Hole("Hole A", 0) + "," + Hole("Hole B", 4) + R"(]}]})");
+          "children":[)" + Hole("Hole A", 0) +
+                             "," + Hole("Hole B", 4) + R"(]}]})");
         for (int i = 1; i <= 27; ++i) WriteArrivalChunk("T" + std::to_string(i), 30);
         for (int i = 1; i <= 4; ++i) WriteArrivalChunk("P" + std::to_string(i), 10);
         MakeHub(false, false);
@@ -70,9 +71,11 @@ public:
     // A root named after its scene with its chunk object named by its number (unless told otherwise).
     void WriteArrivalChunk(const std::string& name, int type, const std::string& chunkObject = "") {
         WriteScene(name, R"({"objects":[{"name":")" + name + R"(","components":[{"type":"ChunkActivator"}],
-          "children":[{"name":")" + (chunkObject.empty() ? name.substr(1) : chunkObject) +
+          "children":[{"name":")" +
+                             (chunkObject.empty() ? name.substr(1) : chunkObject) +
                              R"(","active":false,"layer":11,
-            "components":[{"type":"Chunk","chunkType":)" + std::to_string(type) + "}]}]}]}");
+            "components":[{"type":"Chunk","chunkType":)" +
+                             std::to_string(type) + "}]}]}]}");
     }
     Teleconnector* teleport() const { return loader().teleconnector.get(); }
     void EnterHoleA() { MovePlayer({30, 35}); }
@@ -128,7 +131,8 @@ TEST_F(TeleportTest, TheCountdownSendsEveryFewTeleportsToAPuzzleChunk) {
         char kind;
         int low, high;  // what "NPC" holds afterwards
     };
-    const Case cases[] = {{3, 'T', 2, 2}, {1, 'T', 0, 0}, {0, 'P', 6, 9}, {-2, 'P', 6, 9}, {std::nullopt, 'P', 6, 9}};
+    const Case cases[] = {
+        {3, 'T', 2, 2}, {1, 'T', 0, 0}, {0, 'P', 6, 9}, {-2, 'P', 6, 9}, {std::nullopt, 'P', 6, 9}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "missing");
         PlayerPrefs::DeleteKey(SaveKey::NextPuzzleCounter);
@@ -209,7 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TeleportTest, TheRunEndingDuringTheLoadGivesTheLoadUp) {
     EnterHoleA();
-    for (int i = 0; i < 120 && (!teleport() || teleport()->currentLoadState != State::Loading); ++i) Frames(1);
+    for (int i = 0; i < 120 && (!teleport() || teleport()->currentLoadState != State::Loading); ++i)
+        Frames(1);
     ASSERT_EQ(teleport()->currentLoadState, State::Loading);
     hub->gameOver = true;
     Frames(5);

@@ -41,7 +41,8 @@ Teleconnector::Teleconnector() : newChunk() {}
 
 Teleconnector::~Teleconnector() {
     // The hub outlives its loader and this sequence (its events are destroyed after them).
-    if (GameManager* hub = gameManager.Get(); hub && restartToken_) hub->OnGameRestartRequest.Remove(restartToken_);
+    if (GameManager* hub = gameManager.Get(); hub && restartToken_)
+        hub->OnGameRestartRequest.Remove(restartToken_);
     ReleaseActivation();
 }
 
@@ -105,8 +106,9 @@ void Teleconnector::Load() {
     nextPuzzleCounter = engine::PlayerPrefs::GetInt(SaveKey::NextPuzzleCounter, 0);
     std::string scene;
     if (nextPuzzleCounter <= 0) {
-        engine::PlayerPrefs::SetInt(SaveKey::NextPuzzleCounter,
-                                    engine::Random::Range(kMinTeleportsBetweenPuzzles, kMaxTeleportsBetweenPuzzles + 1));
+        engine::PlayerPrefs::SetInt(
+            SaveKey::NextPuzzleCounter,
+            engine::Random::Range(kMinTeleportsBetweenPuzzles, kMaxTeleportsBetweenPuzzles + 1));
         scene = "P" + std::to_string(engine::Random::Range(1, kPuzzleChunks + 1));
     } else {
         nextPuzzleCounter -= 1;
@@ -184,9 +186,11 @@ void Teleconnector::SetupSpawnedChunk() {
 
 engine::Routine Teleconnector::FinishWhenChunkSpawningFinished(uint64_t run) {
     finishedLoad_.reset();
-    engine::SceneObject* root = _chunkLoader && !newChunk.empty() ? _chunkLoader->FindActiveChunk(newChunk) : nullptr;
+    engine::SceneObject* root =
+        _chunkLoader && !newChunk.empty() ? _chunkLoader->FindActiveChunk(newChunk) : nullptr;
     if (!root) {
-        engine::Log::Error("Teleconnector: the chunk " + (newChunk.empty() ? std::string("(none)") : newChunk) +
+        engine::Log::Error("Teleconnector: the chunk " +
+                           (newChunk.empty() ? std::string("(none)") : newChunk) +
                            " has no root by its name; the player comes out at the origin");
         if (_chunkLoader && !newChunk.empty()) _chunkLoader->ReleaseChunkName(newChunk);
         if (Current(run)) FadeIn();
@@ -196,7 +200,8 @@ engine::Routine Teleconnector::FinishWhenChunkSpawningFinished(uint64_t run) {
     if (auto* activator = root->GetComponent<ChunkActivator>()) activator->ActivateChunk();
     // Teleport and puzzle chunks are built around the world's origin: the chunk stays where it is.
     Chunk* chunk = root->GetComponentInChildren<Chunk>(true);
-    if (chunk) chunk->InitializeChunk();
+    if (chunk)
+        chunk->InitializeChunk();
     else
         engine::Log::Error("Teleconnector: no Chunk component was found on " + root->name);
 
