@@ -51,6 +51,8 @@
 #include "game/Testing/PreyStandIn.h"
 #include "game/Testing/TimedMessageSender.h"
 #include "game/Testing/WildlifeTestSpawner.h"
+#include "game/UI/Buttons/ButtonShareScore.h"
+#include "game/UI/Buttons/ButtonShareScoreIncentivized.h"
 #include "game/UI/Buttons/DisableObjectButton.h"
 #include "game/UI/Buttons/GenericButton.h"
 #include "game/UI/Buttons/MenuNavButton.h"
@@ -86,6 +88,8 @@ void RegisterGameTypes() {
     engine::RegisterComponent<AudioMoodZone>();
     engine::RegisterComponent<BalanceLabel>();
     engine::RegisterComponent<BlockingFog>();
+    engine::RegisterComponent<ButtonShareScore>();
+    engine::RegisterComponent<ButtonShareScoreIncentivized>();
     engine::RegisterComponent<Checkpoint>();
     engine::RegisterComponent<Deeplume::WorldGeneration::Chunk>();
     engine::RegisterComponent<Deeplume::WorldGeneration::ChunkActivator>();

@@ -87,6 +87,16 @@ void RenderSystem::RemoveOverlayPass(int id) {
         overlays_.end());
 }
 
+int RenderSystem::AddCameraPass(CameraPass pass) {
+    int id = nextOverlayId_++;
+    cameraPasses_.emplace_back(id, std::move(pass));
+    return id;
+}
+
+void RenderSystem::RemoveCameraPass(int id) {
+    std::erase_if(cameraPasses_, [id](const auto& p) { return p.first == id; });
+}
+
 void RenderSystem::Register(Renderer& r) {
     if (r.systemIndex >= 0) return;
     r.systemIndex = static_cast<int>(renderers_.size());
@@ -201,6 +211,7 @@ void RenderSystem::RenderCamera(Camera& cam, Graphics& g, bool transparent) {
     drawnRenderers_ += static_cast<int>(sorted_.size());
     triangles_ += batch_.triangles();
     drawCalls_ += batch_.drawCalls();
+    for (size_t i = 0; i < cameraPasses_.size(); ++i) cameraPasses_[i].second(cam, g, px);
 
     g.PopClipRect();
     if (cam.targetTexture) g.SetRenderTarget(previous);

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/WorldSystem.h"
@@ -65,6 +66,11 @@ public:
     // super-sized capture the Graphics is larger than the screen by overlayScale().
     int AddOverlayPass(std::function<void(Graphics&)> pass, int order = 0);
     void RemoveOverlayPass(int id);
+    // Camera passes: drawn by every camera after its renderers, into its target and clipped to its pixel
+    // rectangle (the UI of a root that a camera draws, for instance); returns an id for removal.
+    using CameraPass = std::function<void(Camera&, Graphics&, const IntRect& pixels)>;
+    int AddCameraPass(CameraPass pass);
+    void RemoveCameraPass(int id);
     float overlayScale() const { return overlayScale_; }
 
     // Draws a whole frame (cameras and overlay) into the current render target of `g`, without presenting.
@@ -111,6 +117,7 @@ private:
     std::vector<Camera*> cameraOrder_;
     std::vector<SortItem> sorted_;
     std::vector<Overlay> overlays_;
+    std::vector<std::pair<int, CameraPass>> cameraPasses_;
     RenderBatch batch_;
     std::unique_ptr<DitheredGradient> gradient_;  // the cameras' background
     int nextOverlayId_ = 1;

@@ -5,12 +5,14 @@
 #include "engine/core/Application.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/UISystem.h"
 
 namespace engine {
 
 void UIRoot::Reflect(TypeBuilder<UIRoot>& t) {
     t.Field("activeHeight", &UIRoot::activeHeight);
+    t.Field("camera", &UIRoot::camera);
 }
 
 void UIRoot::Awake() {

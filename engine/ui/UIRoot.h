@@ -1,9 +1,12 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/Vector2.h"
 
 namespace engine {
+
+class Camera;
 
 // The top of a UI tree. The screen's pixel height maps onto `activeHeight` UI units whatever the
 // device, and the UI width follows the screen's shape. UI space has its origin at the screen's centre,
@@ -17,9 +20,14 @@ namespace engine {
 //
 // While the screen has no size (a minimised window) the UI is neither laid out nor drawn, and sizes
 // read from the root keep their last values (720 x 1280 pixels until a size has been seen).
+//
+// A root given a `camera` is not drawn over the screen: that camera draws it into its own target (a
+// render texture, to compose a picture of widgets), laid out for the camera's pixel rectangle, and it
+// takes no touches.
 class UIRoot : public Component {
 public:
     int activeHeight = 1280;
+    Ref<Camera> camera;
 
     // The screen size the UI was last laid out for; the UI system sets it each frame.
     void SetScreenSize(int pixelWidth, int pixelHeight);

@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Atlas.h"
+#include "engine/render/Camera.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
@@ -125,8 +126,11 @@ void UISystem::Connect() {
     World* w = World::Current();
     if (!w) return;
     if (!overlayPass_)
-        if (auto* rs = w->FindSystem<RenderSystem>())
+        if (auto* rs = w->FindSystem<RenderSystem>()) {
             overlayPass_ = rs->AddOverlayPass([this](Graphics& g) { Draw(g); });
+            cameraPass_ = rs->AddCameraPass(
+                [this](Camera& cam, Graphics& g, const IntRect& px) { DrawForCamera(cam, g, px); });
+        }
     if (!inputConnected_)
         if (auto* in = w->FindSystem<Input>()) {
             inputConnected_ = true;
@@ -164,6 +168,10 @@ void UISystem::Layout() {
 }
 
 void UISystem::Layout(int pixelWidth, int pixelHeight) {
+    LayoutRoots(pixelWidth, pixelHeight, nullptr);
+}
+
+void UISystem::LayoutRoots(int pixelWidth, int pixelHeight, const Camera* camera) {
     items_.clear();
     clips_.clear();
     order_ = 0;
@@ -173,7 +181,7 @@ void UISystem::Layout(int pixelWidth, int pixelHeight) {
     std::vector<UIRoot*> roots = roots_;  // a label's layout cannot add roots, but stay safe
     for (size_t ri = 0; ri < roots.size(); ++ri) {
         UIRoot* root = roots[ri];
-        if (!root->isActiveAndEnabled()) continue;
+        if (!root->isActiveAndEnabled() || root->camera.Get() != camera) continue;
         root->SetScreenSize(pixelWidth, pixelHeight);
         if (!root->hasScreen()) continue;  // minimised: nothing to lay out for
         Context ctx;
@@ -239,11 +247,11 @@ void UISystem::Visit(Transform& t, const UIMatrix& parent, const Context& ctx) {
 
 // --- drawing ---
 
-void UISystem::Emit(int W, int H) {
+void UISystem::Emit(const IntRect& area) {
     vertices_.clear();
     indices_.clear();
     batches_.clear();
-    float hw = W * 0.5f, hh = H * 0.5f;
+    float hw = area.x + area.w * 0.5f, hh = area.y + area.h * 0.5f;
     for (const Item& it : items_) {
         const UIGeometry& g = it.widget->geometry();
         if (g.empty() || it.tint.a <= 0.0f) continue;
@@ -282,10 +290,29 @@ void UISystem::Draw(Graphics& g) {
     uint64_t frame = world ? world->time.frameCount : 0;
     drawnFrame_ = frame;
     Layout(g.width(), g.height());
-    Emit(layoutW_, layoutH_);
+    IntRect area{0, 0, layoutW_, layoutH_};
+    Emit(area);
     renderer_.Begin(g, frame);
+    DrawBatches(g, area);
+    // Hidden labels give their textures back after a while; they keep their pixels to upload again.
+    if (frame % 60 == 0) renderer_.Sweep(300);
+}
+
+void UISystem::DrawForCamera(Camera& camera, Graphics& g, const IntRect& pixels) {
+    bool drawsAny = false;
+    for (const UIRoot* r : roots_) drawsAny |= r->camera.Get() == &camera && r->isActiveAndEnabled();
+    if (!drawsAny || pixels.w <= 0 || pixels.h <= 0) return;
+    // The screen's layout is made afresh before its next use (the overlay pass, a hit test).
+    LayoutRoots(pixels.w, pixels.h, &camera);
+    Emit(pixels);
+    World* world = World::Current();
+    renderer_.Begin(g, world ? world->time.frameCount : 0);
+    DrawBatches(g, pixels);
+}
+
+void UISystem::DrawBatches(Graphics& g, const IntRect& area) {
     drawCalls_ = 0;
-    float hw = layoutW_ * 0.5f, hh = layoutH_ * 0.5f;
+    float hw = area.x + area.w * 0.5f, hh = area.y + area.h * 0.5f;
     int activeClip = -1;
     BlendMode savedBlend = g.blendMode();
     for (const Batch& b : batches_) {
@@ -319,15 +346,13 @@ void UISystem::Draw(Graphics& g) {
     }
     if (activeClip >= 0) g.PopClipRect();
     g.SetBlendMode(savedBlend);
-    // Hidden labels give their textures back after a while; they keep their pixels to upload again.
-    if (frame % 60 == 0) renderer_.Sweep(300);
 }
 
 // --- pointer ---
 
 UIRoot* UISystem::RootFor(Vector2) const {
     for (UIRoot* r : roots_)
-        if (r->isActiveAndEnabled() && r->hasScreen()) return r;
+        if (r->isActiveAndEnabled() && r->hasScreen() && !r->camera) return r;
     return nullptr;
 }
 

@@ -15,6 +15,7 @@
 
 namespace engine {
 
+class Camera;
 class Widget;
 class UIPanel;
 class UIRoot;
@@ -44,11 +45,14 @@ public:
     void EarlyUpdate() override;
     void Render() override;
 
-    // Lays out for the screen's size (Screen::width/height) or a given one.
+    // Lays out the screen's roots for the screen's size (Screen::width/height) or a given one.
     void Layout();
     void Layout(int pixelWidth, int pixelHeight);
-    // Lays out for the target's size and draws every root into it.
+    // Lays out for the target's size and draws every root of the screen into it.
     void Draw(Graphics& g);
+    // Lays out and draws the roots that `camera` draws, into its pixel rectangle of `g`'s target (the
+    // render system's camera pass).
+    void DrawForCamera(Camera& camera, Graphics& g, const IntRect& pixels);
     // Releases the textures made on the current target (call before destroying it).
     void ReleaseGraphics() { renderer_.Release(); }
 
@@ -127,8 +131,12 @@ private:
         Ref<UIRoot> root;
     };
 
+    // Lays out the roots drawn by `camera` (nullptr: the screen's).
+    void LayoutRoots(int pixelWidth, int pixelHeight, const Camera* camera);
     void Visit(Transform& t, const UIMatrix& parent, const Context& ctx);
-    void Emit(int pixelWidth, int pixelHeight);
+    // Maps the laid-out widgets to the pixels of `area` and draws them.
+    void Emit(const IntRect& area);
+    void DrawBatches(Graphics& g, const IntRect& area);
     UIRoot* RootFor(Vector2 pixel) const;
     UIPointerEvent MakeEvent(const Pointer& p, Vector2 pixel) const;
     Pointer* FindPointer(int id);
@@ -143,6 +151,7 @@ private:
     int layoutW_ = 0, layoutH_ = 0;
     uint64_t drawnFrame_ = ~0ull;
     int overlayPass_ = 0;
+    int cameraPass_ = 0;
     bool inputConnected_ = false;
     void Connect();
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,9 +16,10 @@ const char* kHatch = "6.0 swipe 0.5 0.45 0.5 0.65 0.15";
 // The pause button sits in the top-left corner, the pause window's resume button above the centre.
 const char* kTapPause = "8.0 tap 0.094 0.94";
 const char* kTapResume = "9.5 tap 0.5 0.6";
-// The game-over window is up about 1.1 s after the death (near 12.5 s); its replay button sits below
-// the centre.
-const char* kTapReplay = "20.0 tap 0.5 0.4";
+// The game-over window is up about 1.1 s after the death (near 12.5 s); its replay button sits low in
+// the window, the share button right of the death picture.
+const char* kTapReplay = "20.0 tap 0.5 0.303";
+const char* kTapShare = "15.0 tap 0.68 0.398";
 
 // Hatch, then swim left and down onto the spikes of the floor.
 std::vector<std::string> DeathRun(std::vector<std::string> then = {}) {
@@ -112,4 +116,74 @@ TEST(Windows, TheMenuAndTheDisplaySpeakTheSystemsLanguage) {
             EXPECT_GT(std::filesystem::file_size(run.capture), 10000u) << run.capture;
         }
     }
+}
+
+namespace {
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+// Width, height and colour type from a PNG's header chunk.
+struct PngHeader {
+    uint32_t width = 0, height = 0;
+    int colourType = -1;
+};
+PngHeader ReadPngHeader(const std::string& png) {
+    PngHeader h;
+    if (png.size() < 26 || png.compare(1, 3, "PNG") != 0) return h;
+    auto be32 = [&](size_t at) {
+        uint32_t v = 0;
+        for (size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<uint8_t>(png[at + i]);
+        return v;
+    };
+    h.width = be32(16);
+    h.height = be32(20);
+    h.colourType = static_cast<uint8_t>(png[25]);
+    return h;
+}
+}  // namespace
+
+// The end of a run as a player meets it: the game-over window shows the score and the best, the death
+// picture was taken, a tap on share writes the watermarked square picture in the cache folder and hands
+// it to the share sheet, and a tap on replay starts the next run in its egg.
+TEST(Windows, AGameOverSharesTheWatermarkedDeathPictureAndReplays) {
+    std::filesystem::path folder = std::filesystem::path(DEEPLUME_BINARY_DIR) / "captures";
+    std::filesystem::create_directories(folder);
+    GameRun shared;
+    shared.scene = "OpenWaterTest";
+    shared.frames = 1020;
+    shared.input = DeathRun({kTapShare});
+    shared.capture = (folder / "game_over.png").string();
+    ASSERT_EQ(shared.Run(), 0) << shared.log;
+    const auto& ui = shared.state["UserInterfaceController"];
+    const auto& shots = shared.state["ScreenshotController"];
+    ASSERT_EQ(ui["activeMenu"], "gameOver") << shared.log;
+    EXPECT_EQ(ui["scoreShown"], shared.state["GameManager"]["score"]);
+    EXPECT_EQ(ui["bestScore"], 0);
+    EXPECT_EQ(shots["deathPictureTaken"], true);
+    EXPECT_EQ(shots["watermark"], "DeeplumeScore" + shared.state["GameManager"]["score"].dump());
+
+    std::filesystem::path cache = shared.dataDir() / "cache" / "Deeplume_DeathScreenshot.png";
+    ASSERT_TRUE(std::filesystem::exists(cache)) << shared.log;
+    std::string png = ReadFile(cache);
+    PngHeader header = ReadPngHeader(png);
+    EXPECT_EQ(header.width, shots["screenshotSize"].get<uint32_t>());
+    EXPECT_EQ(header.height, header.width);
+    EXPECT_EQ(header.colourType, 2) << "RGB";
+    std::filesystem::path copy = shots["lastSharedPicture"].get<std::string>();
+    EXPECT_EQ(copy.parent_path(), shared.dataDir() / "Shared");
+    EXPECT_EQ(ReadFile(copy), png) << "the sheet was handed the cache file";
+    std::filesystem::copy_file(cache, folder / "death_picture_shared.png",
+                               std::filesystem::copy_options::overwrite_existing);
+
+    GameRun replayed;
+    replayed.scene = "OpenWaterTest";
+    replayed.frames = 1500;
+    replayed.input = DeathRun({kTapShare, kTapReplay});
+    ASSERT_EQ(replayed.Run(), 0) << replayed.log;
+    EXPECT_EQ(replayed.state["UserInterfaceController"]["activeMenu"], "main");
+    EXPECT_EQ(replayed.state["Player"]["hatched"], false) << "back in its egg";
+    EXPECT_EQ(replayed.state["GameManager"]["gameOver"], false);
+    EXPECT_EQ(replayed.state["ScreenshotController"]["deathPictureTaken"], false)
+        << "the next run has none yet";
 }

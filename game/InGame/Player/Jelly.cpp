@@ -103,12 +103,6 @@ std::string Lower(std::string s) {
     return s;
 }
 
-// The cause's name for the state file; the number for a value no table lists.
-std::string DeathTypeName(DeathType t) {
-    std::string_view name = Deeplume::EnumName(DeathTypeMembers, t);
-    return name.empty() ? std::to_string(static_cast<int32_t>(t)) : std::string(name);
-}
-
 }  // namespace
 
 void Jelly::Reflect(engine::TypeBuilder<Jelly>& t) {

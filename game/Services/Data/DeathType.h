@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "game/Services/Data/EnumMember.h"
 
@@ -66,3 +67,9 @@ inline constexpr std::array<Deeplume::EnumMember<DeathType>, 28> DeathTypeMember
     {DeathType::Kraga, "Kraga"},
     {DeathType::Sting, "Sting"},
 }};
+
+// The cause's name (state file, analytics); the number for a value no table lists.
+inline std::string DeathTypeName(DeathType t) {
+    std::string_view name = Deeplume::EnumName(DeathTypeMembers, t);
+    return name.empty() ? std::to_string(static_cast<int32_t>(t)) : std::string(name);
+}

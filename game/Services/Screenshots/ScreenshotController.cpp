@@ -8,12 +8,17 @@
 #include "engine/core/StateSnapshot.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/services/ShareSheet.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UITexture.h"
 #include "game/InGame/GameManager.h"
 #include "game/InGame/Player/Jelly.h"
 #include "game/Services/Tutorial/TutorialManager.h"
+#include "game/UI/Windows/UserInterfaceTree.h"
 
 namespace {
 // The least light the jellyfish shows in its picture, so that a death in the dark is still seen.
@@ -35,9 +40,15 @@ ScreenshotController::~ScreenshotController() = default;
 void ScreenshotController::Reflect(engine::TypeBuilder<ScreenshotController>& t) {
     t.Field("debug", &ScreenshotController::debug);
     t.Field("gameManager", &ScreenshotController::gameManager);
+    t.Field("ScreenshotWidgetTexture", &ScreenshotController::ScreenshotWidgetTexture);
+    t.Field("ScreenshotContainer", &ScreenshotController::ScreenshotContainer);
+    t.Field("WatermarkContainer", &ScreenshotController::WatermarkContainer);
+    t.Field("WatermarkScore", &ScreenshotController::WatermarkScore);
     t.Field("ScreenshotCamera", &ScreenshotController::ScreenshotCamera);
     t.Field("WatermarkCamera", &ScreenshotController::WatermarkCamera);
     t.Routine("TakeDeathScreenshot", &ScreenshotController::TakeDeathScreenshot);
+    t.Routine("ApplyDeathScreenshot", &ScreenshotController::ApplyDeathScreenshot);
+    t.Routine("ApplyWatermark", &ScreenshotController::ApplyWatermark);
 }
 
 int ScreenshotController::SideForScreenWidth(int width) {
@@ -52,11 +63,38 @@ void ScreenshotController::Awake() {
         cam->SetEnabled(false);
         screenshotCameraTsfm = &cam->transform();
     }
+    TakeWidgets();
     engine::StateSnapshot::Register("ScreenshotController", this, [this] {
+        const engine::ShareSheet* sheet = world().FindSystem<engine::ShareSheet>();
         return nlohmann::json{{"screenshotSize", screenshotSize},
                               {"picturesTaken", picturesTaken_},
+                              {"deathPictureTaken", deathPictureTaken_},
+                              {"watermark", watermarkName_},
+                              {"lastSharedPicture", sheet ? sheet->lastShared().string() : std::string()},
                               {"deathScreenyCooldown", deathScreenyCooldown}};
     });
+}
+
+void ScreenshotController::TakeWidgets() {
+    // The picture's widgets live in the window tree's template, which the scene cannot point into.
+    if (!ScreenshotWidgetTexture || !ScreenshotContainer)
+        if (const UserInterfaceTree* tree = world().FindObjectOfType<UserInterfaceTree>(true)) {
+            if (!ScreenshotWidgetTexture) ScreenshotWidgetTexture = tree->refs.ScreenshotWidgetTexture;
+            if (!ScreenshotContainer) ScreenshotContainer = tree->refs.ScreenshotContainer;
+        }
+    engine::Camera* cam = WatermarkCamera.Get();
+    if (!cam) return;
+    if (!WatermarkContainer)
+        if (engine::Transform* t = cam->transform().Find(kWatermarkContainerPath))
+            WatermarkContainer = t->gameObject().GetComponent<engine::UITexture>();
+    if (!WatermarkScore)
+        if (engine::Transform* t = cam->transform().Find(kWatermarkScorePath))
+            WatermarkScore = t->gameObject().GetComponent<engine::UILabel>();
+}
+
+int ScreenshotController::RunScore() const {
+    const GameManager* hub = gameManager.Get();
+    return hub ? hub->curScore : 0;
 }
 
 void ScreenshotController::Start() {
@@ -105,6 +143,8 @@ void ScreenshotController::HandleGameOver() {
 
 void ScreenshotController::HandleGameReset() {
     deathScreenyCooldown = 0.0f;
+    deathPictureTaken_ = false;
+    watermarkName_.clear();
     if (engine::Camera* cam = ScreenshotCamera.Get()) cam->SetEnabled(false);
 }
 
@@ -137,6 +177,7 @@ engine::Routine ScreenshotController::TakeDeathScreenshot() {
             read.width == screenshotSize && read.height == screenshotSize) {
             DeathScreenshotTex = std::move(read);
             picturesTaken_++;
+            deathPictureTaken_ = true;
         }
         cam->targetTexture = nullptr;
         cam->SetEnabled(false);
@@ -151,4 +192,44 @@ engine::Routine ScreenshotController::TakeDeathScreenshot() {
         engine::Log::Info("ScreenshotController : Screenshot took " +
                           std::to_string(engine::Time::realtimeSinceStartup() - started) +
                           " seconds to process with width of " + std::to_string(screenshotSize) + ".");
+}
+
+engine::Routine ScreenshotController::ApplyDeathScreenshot() {
+    // Until the copy of this death is composed, a share would send the last run's.
+    watermarkName_.clear();
+    for (int i = 0; i < kUploadFrames; ++i) co_await engine::NextFrame();
+    if (engine::UITexture* shown = ScreenshotContainer.Get()) shown->SetTexture(DeathScreenshotTex);
+    for (int i = 0; i < kUploadFrames; ++i) co_await engine::NextFrame();
+    if (engine::UILabel* label = WatermarkScore.Get()) label->SetText(std::to_string(RunScore()));
+    StartRoutine("ApplyWatermark");
+}
+
+engine::Routine ScreenshotController::ApplyWatermark() {
+    co_await engine::NextFrame();
+    engine::Camera* cam = WatermarkCamera.Get();
+    if (!cam || !screenshotRenderTexture) {
+        engine::Log::Error("ScreenshotController: no watermark camera, the death picture cannot be shared");
+        co_return;
+    }
+    int score = RunScore();
+    if (engine::UITexture* picture = WatermarkContainer.Get()) picture->SetTexture(DeathScreenshotTex);
+    cam->SetEnabled(true);
+    cam->targetTexture = screenshotRenderTexture;
+    cam->Render();
+    engine::Image read;
+    bool composed = screenshotRenderTexture->ReadPixels(read, false, screenshotZone) &&
+                    read.width == screenshotSize && read.height == screenshotSize;
+    for (int i = 0; i < kUploadFrames; ++i) co_await engine::NextFrame();
+    if (composed) WatermarkedTex = std::move(read);
+    // The camera may have gone with its scene during the wait.
+    if ((cam = WatermarkCamera.Get())) {
+        cam->targetTexture = nullptr;
+        cam->SetEnabled(false);
+    }
+    if (!composed) {
+        engine::Log::Error("ScreenshotController: the watermarked picture could not be read back");
+        co_return;
+    }
+    watermarkName_ = "DeeplumeScore" + std::to_string(score);
+    if (engine::UITexture* view = ScreenshotWidgetTexture.Get()) view->SetTexture(WatermarkedTex);
 }

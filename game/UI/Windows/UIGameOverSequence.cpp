@@ -7,13 +7,16 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIText.h"
+#include "engine/ui/Widget.h"
 #include "game/Constants/SaveKey.h"
 #include "game/InGame/GameManager.h"
 #include "game/Services/AchievementsLeaderboards/Ombrel.h"
+#include "game/Services/Analytics/AnalyticsToolkit.h"
 #include "game/Services/Data/Wallet.h"
 #include "game/Services/GameSaving/GameSaver.h"
 #include "game/Services/GameSaving/SavedGame.h"
 #include "game/Services/Localization/Localizer.h"
+#include "game/Services/Screenshots/ScreenshotController.h"
 #include "game/UI/Windows/UIBlackMask.h"
 #include "game/UI/Windows/UIInGameDisplay.h"
 #include "game/UI/Windows/UIShow.h"
@@ -93,6 +96,8 @@ void UIGameOverSequence::OnGameOver() {
 engine::Routine UIGameOverSequence::DisplayScore() {
     GameManager* hub = ui_.Hub();
     if (!hub) co_return;
+    if (ScreenshotController* shots = hub->screenshotController.Get())
+        shots->StartRoutine("ApplyDeathScreenshot");
     SetText(ui_.GameOverScoreLbl, "0");
     auto* saver = ui_.gameSaver.Get();
     int best = saver ? saver->CurrentSavedGame().Highscore : 0;
@@ -111,9 +116,79 @@ engine::Routine UIGameOverSequence::DisplayScore() {
     co_await engine::Seconds(kMaskDelay);
     ui_.ToggleBlackMask(true);
     co_await engine::Seconds(kWindowDelay);
+    ResizeGameOverWindow();
     ShowGameOverWindow(true);
-    scoreShown_ = hub->curScore;
+    ui_.StartRoutine("AnimateScore");
+}
+
+engine::Routine UIGameOverSequence::AnimateScore() {
+    // Nothing follows the count's short pause, so the routine ends with the score written.
+    if (GameManager* hub = ui_.Hub()) scoreShown_ = hub->curScore;
     SetText(ui_.GameOverScoreLbl, std::to_string(scoreShown_));
+    co_return;
+}
+
+void UIGameOverSequence::ResizeGameOverWindow() {
+    if (engine::Widget* background = ui_.gameOverWindowBgrd.Get()) background->SetHeight(kWindowHeight);
+    if (engine::SceneObject* control = ui_.gameOverScreenshotBtn.Get()) {
+        engine::Vector3 at = control->transform.LocalPosition();
+        control->transform.SetLocalPosition({at.x, kScreenshotControlY, at.z});
+    }
+}
+
+void UIGameOverSequence::ShowScreenshotWindow() {
+    if (ui_.UILock || ui_.activeMenu != MenuType::gameOver) return;
+    if (!ToggleScreenshotWindow(true)) return;
+    if (!ui_.hasClickedScreenshotBtn) {
+        ui_.hasClickedScreenshotBtn = true;
+        engine::PlayerPrefs::SetBool(SaveKey::HasClickedScreenshot, true);
+    }
+    ui_.navigation().Enter(MenuType::deathScreenshot);
+}
+
+void UIGameOverSequence::CloseScreenshotWindow() {
+    if (ui_.UILock || ui_.activeMenu != MenuType::deathScreenshot) return;
+    ToggleScreenshotWindow(false);
+}
+
+bool UIGameOverSequence::ToggleScreenshotWindow(bool activate) {
+    GameManager* hub = ui_.Hub();
+    engine::SceneObject* view = ui_.ScreenshotWidget.Get();
+    // Outside a game over there is no death to show; taking the lock here would hold it for good.
+    if (ui_.UILock || !hub || !hub->gameOver || !view) return false;
+    UIWindowNavigation& nav = ui_.navigation();
+    nav.TakeLock();
+    engine::SceneObject* window = ui_.GameOverPanel.Get();
+    view->SetActive(true);
+    view->transform.SetPosition({0.0f, 0.0f, 0.0f});
+    if (window) window->transform.SetPosition({0.0f, 0.0f, 0.0f});
+    if (activate) {
+        if (window)
+            engine::Tween::MoveY(window->transform, -kScreenshotViewAway, kSlide)
+                .SetEase(engine::Ease::InOutExpo)
+                .SetUpdate(true);
+        nav.HoldLockUntilEnd(engine::Tween::MoveY(view->transform, 0.0f, kSlide)
+                                 .From(kScreenshotViewAway)
+                                 .SetEase(engine::Ease::InOutExpo)
+                                 .SetUpdate(true)
+                                 .OnComplete([this] { ui_.UnlockUI(); }));
+        AnalyticsToolkit::AnalyticsCustomEvent("window_deathScreenshot",
+                                               {{"difficulty", std::to_string(hub->Difficulty)},
+                                                {"score", std::to_string(hub->curScore)},
+                                                {"causeOfDeath", DeathTypeName(hub->causeOfDeath)}});
+        return true;
+    }
+    engine::Ref<engine::SceneObject> ref = view;
+    engine::Tween::MoveY(view->transform, kScreenshotViewAway, kSlide)
+        .SetEase(engine::Ease::InOutExpo)
+        .SetUpdate(true)
+        .OnComplete([this, ref] {  // DisableScreenshotWindow
+            if (engine::SceneObject* v = ref.Get()) v->SetActive(false);
+            ui_.UnlockUI();
+        });
+    // The game-over window comes back from below and the state returns to it; its slide holds the lock.
+    ShowGameOverWindow(false);
+    return true;
 }
 
 void UIGameOverSequence::ShowGameOverWindow(bool animateDownward) {

@@ -17,6 +17,10 @@ public:
     static constexpr float kWindowFromBelow = -960.0f;
     static constexpr float kWindowOut = 1100.0f;
     static constexpr float kRatePromptAway = -3.0f;  // world Y
+    // The death-screenshot view comes from a screen above while the game-over window leaves below.
+    static constexpr float kScreenshotViewAway = 2.0f;  // world Y
+    static constexpr int kWindowHeight = 780;
+    static constexpr float kScreenshotControlY = -78.0f;
     static constexpr int kMaxRatePrompts = 2;
     // Shown after the score in the default share text; the store page of the rate prompt.
     static constexpr std::string_view kWebDomain = "deeplume.game";
@@ -35,9 +39,15 @@ public:
     void OnGameOver();
     void OnGameRestartRequest();
     engine::Routine DisplayScore();
+    engine::Routine AnimateScore();
+    void ResizeGameOverWindow();
     void ShowGameOverWindow(bool animateDownward);
     void CloseGameOverWindow(bool upward);
     void HideGameOver(float to);
+
+    // The death-screenshot view over the game-over window.
+    void ShowScreenshotWindow();
+    void CloseScreenshotWindow();
 
     bool ShouldAskToRateApp() const;
     void ShowRatePopup();
@@ -57,6 +67,8 @@ public:
     void LoadRatePreferences();
 
 private:
+    // Whether it acted: only while the run is over, and never leaving the lock held when it does not.
+    bool ToggleScreenshotWindow(bool activate);
     void SetStarLabel(float value);
     void AnimateStarLabel(float from, float to);
     void CloseRatePopUp();

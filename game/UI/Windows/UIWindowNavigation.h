@@ -52,6 +52,8 @@ public:
     void ReleaseLockOfEndedSlide();
 
     void TakeLock();
+    // The lock just taken ends with this slide, however the slide ends.
+    void HoldLockUntilEnd(engine::Tween slide) { lockTween_ = slide; }
     // Shows the window and brings it from local Y `fromY` to its place; the end releases the lock.
     void SlideIn(engine::SceneObject* window, float fromY, float duration = 0.5f, float delay = 0.0f,
                  engine::Ease ease = engine::Ease::OutExpo);

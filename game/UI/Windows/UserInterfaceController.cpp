@@ -101,8 +101,11 @@ void UserInterfaceController::Reflect(engine::TypeBuilder<UserInterfaceControlle
     t.Routine("UnlockControlsDelayed", &UserInterfaceController::UnlockControlsDelayed)
         .Routine("DestroyLogoDelayed", &UserInterfaceController::DestroyLogoDelayed);
     t.Message("AcceptRatePopUp", &UserInterfaceController::AcceptRatePopUp)
-        .Message("DeclineRatePopUp", &UserInterfaceController::DeclineRatePopUp);
-    t.Routine("DisplayScore", &UserInterfaceController::DisplayScore);
+        .Message("DeclineRatePopUp", &UserInterfaceController::DeclineRatePopUp)
+        .Message("ShowScreenshotWindow", &UserInterfaceController::ShowScreenshotWindow)
+        .Message("CloseScreenshotWindow", &UserInterfaceController::CloseScreenshotWindow);
+    t.Routine("DisplayScore", &UserInterfaceController::DisplayScore)
+        .Routine("AnimateScore", &UserInterfaceController::AnimateScore);
 }
 
 // --- helpers shared by the concerns ---
@@ -190,6 +193,7 @@ void UserInterfaceController::RegisterState() {
                               {"bestScore", gameOver_->bestShown()},
                               {"newHighscore", gameOver_->newHighscore()},
                               {"starsWon", gameOver_->starsWon()},
+                              {"hasClickedScreenshotBtn", hasClickedScreenshotBtn},
                               {"totalRatePopUps", gameOver_->totalRatePopUps}};
     });
 }
@@ -221,6 +225,18 @@ engine::Routine UserInterfaceController::DestroyLogoDelayed() {
 
 engine::Routine UserInterfaceController::DisplayScore() {
     return gameOver_->DisplayScore();
+}
+
+engine::Routine UserInterfaceController::AnimateScore() {
+    return gameOver_->AnimateScore();
+}
+
+void UserInterfaceController::ShowScreenshotWindow() {
+    gameOver_->ShowScreenshotWindow();
+}
+
+void UserInterfaceController::CloseScreenshotWindow() {
+    gameOver_->CloseScreenshotWindow();
 }
 
 void UserInterfaceController::AcceptRatePopUp() {

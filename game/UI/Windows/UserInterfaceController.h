@@ -106,6 +106,9 @@ public:
     void DeclineRatePopUp();
     void ShowGameOverWindow(bool animateDownward);
     engine::Routine DisplayScore();
+    engine::Routine AnimateScore();
+    void ShowScreenshotWindow();
+    void CloseScreenshotWindow();
 
     // --- window operations (bound to the scene's buttons by name) ---
     void ShowMainMenu();

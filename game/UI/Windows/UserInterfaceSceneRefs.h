@@ -7,6 +7,8 @@ namespace engine {
 class UILabel;
 class UISlider;
 class UISprite;
+class UITexture;
+class Widget;
 }  // namespace engine
 class MainMenu;
 class StarButton;
@@ -42,6 +44,12 @@ struct UserInterfaceSceneRefs {
     engine::Ref<engine::SceneObject> bestScoreD;
     engine::Ref<engine::UILabel> bestScoreLbl;
     engine::Ref<engine::SceneObject> newHighscoreD;
+    engine::Ref<engine::Widget> gameOverWindowBgrd;
+    engine::Ref<engine::SceneObject> gameOverScreenshotBtn;
+    // The death picture on the game-over window and the watermarked copy in the death-screenshot view:
+    // the screenshot controller fills them.
+    engine::Ref<engine::UITexture> ScreenshotContainer;
+    engine::Ref<engine::UITexture> ScreenshotWidgetTexture;
 
     engine::Ref<engine::UISprite> blackMaskSprite;
 

@@ -3,6 +3,7 @@
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISlider.h"
 #include "engine/ui/UISprite.h"
+#include "engine/ui/UITexture.h"
 #include "game/UI/Buttons/StarButton.h"
 #include "game/UI/Windows/MainMenu.h"
 
@@ -37,6 +38,10 @@ void UserInterfaceSceneRefs::Fields(engine::StructFields<UserInterfaceSceneRefs>
         .Field("bestScoreD", &R::bestScoreD)
         .Field("bestScoreLbl", &R::bestScoreLbl)
         .Field("newHighscoreD", &R::newHighscoreD)
+        .Field("gameOverWindowBgrd", &R::gameOverWindowBgrd)
+        .Field("gameOverScreenshotBtn", &R::gameOverScreenshotBtn)
+        .Field("ScreenshotContainer", &R::ScreenshotContainer)
+        .Field("ScreenshotWidgetTexture", &R::ScreenshotWidgetTexture)
         .Field("blackMaskSprite", &R::blackMaskSprite)
         .Field("musicSlider", &R::musicSlider)
         .Field("sfxSlider", &R::sfxSlider)

@@ -4,8 +4,10 @@
 
 #include "UITestScene.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIFont.h"
@@ -15,6 +17,7 @@
 #include "engine/ui/UISlider.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UIText.h"
+#include "engine/ui/UITexture.h"
 
 using namespace engine;
 using uitest::UIScene;
@@ -180,6 +183,66 @@ TEST(UIDrawTest, DrawsThroughTheRenderSystemsOverlayPass) {
     Color c = At(img, UIScene::Pixel(-200, 300));
     EXPECT_GT(c.g, 0.8f);
     EXPECT_LT(c.r, 0.2f);
+    EXPECT_EQ(s.ui.drawnWidgets(), 1);
+}
+
+// A picture composed of widgets: a root given a camera is drawn by that camera into its render texture,
+// laid out for the texture's size, with a picture widget showing its pixels the right way up. The
+// screen never shows it and a touch never reaches it.
+TEST(UIDrawTest, ARootDrawnByACameraGoesIntoItsTextureOnly) {
+    UIScene s;
+    auto& rs = s.world.System<RenderSystem>();
+    ASSERT_NE(rs.CreateOffscreenTarget(720, 1280), nullptr);
+    UISprite* onScreen = s.Make<UISprite>("on screen", nullptr, 100, 100, {0, 300});
+    onScreen->SetColor({0.1f, 0.9f, 0.3f, 1.0f});
+
+    SceneObject* camObject = s.world.CreateObject("Picture Camera");
+    auto* cam = camObject->AddComponent<Camera>();
+    cam->cullingMask = 0;
+    cam->backgroundColor = Color::black();
+    RenderTexture texture(64, 64);
+    cam->targetTexture = &texture;
+    SceneObject* pictureRoot = s.world.CreateObject("Picture UI");
+    auto* root = pictureRoot->AddComponent<UIRoot>();
+    root->activeHeight = 64;  // one unit per pixel of the texture
+    root->camera = cam;
+    // A picture of four quarters (red, green over blue, white) over the texture's left half.
+    Image picture;
+    picture.Resize(8, 8, 3);
+    const uint8_t rgb[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            std::copy(rgb[y / 4 * 2 + x / 4], rgb[y / 4 * 2 + x / 4] + 3, picture.Pixel(x, y));
+    SceneObject* shown = s.world.CreateObject("picture", &pictureRoot->transform);
+    shown->transform.SetLocalPosition({-16, 0, 0});
+    auto* widget = shown->AddComponent<UITexture>();
+    widget->SetDimensions(32, 64);
+    widget->SetTexture(picture);
+    widget->gameObject().AddComponent<UIButton>();
+    s.Frame();
+
+    cam->Render();
+    Image composed;
+    ASSERT_TRUE(texture.ReadPixels(composed, false));
+    ASSERT_EQ(composed.width, 64);
+    struct Probe {
+        int x, y;
+        Color expected;
+    } probes[] = {{8, 16, Color::red()},
+                  {24, 16, Color::green()},
+                  {8, 48, Color::blue()},
+                  {24, 48, Color::white()},
+                  {48, 32, Color::black()}};
+    for (const Probe& p : probes)
+        EXPECT_LT(Distance(At(composed, {static_cast<float>(p.x), static_cast<float>(p.y)}), p.expected),
+                  0.05f)
+            << p.x << "," << p.y;
+
+    Image screen;
+    ASSERT_TRUE(rs.Capture(screen));
+    EXPECT_GT(At(screen, UIScene::Pixel(0, 300)).g, 0.8f) << "the screen's own UI is still drawn";
+    EXPECT_LT(At(screen, UIScene::Pixel(-16, 0)).r, 0.2f) << "the camera's UI is not on the screen";
+    EXPECT_EQ(s.ui.HitTest({360 - 16, 640}), nullptr);
     EXPECT_EQ(s.ui.drawnWidgets(), 1);
 }
 

@@ -28,9 +28,12 @@ protected:
         tutorial = o->AddComponent<TutorialManager>();
         ui = o->AddComponent<UserInterfaceController>();
         hub = o->AddComponent<GameManager>();
+        AddToScene(*o);
         o->SetActive(true);
         Frames(1);
     }
+    // A fixture's own objects and hub components, added before the hub's object wakes.
+    virtual void AddToScene(engine::SceneObject& /*manager*/) {}
     void TearDown() override { world.reset(); }
 
     void Frames(int n) {

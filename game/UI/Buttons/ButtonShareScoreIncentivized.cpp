@@ -1,0 +1,3 @@
+#include "game/UI/Buttons/ButtonShareScoreIncentivized.h"
+
+void ButtonShareScoreIncentivized::Reflect(engine::TypeBuilder<ButtonShareScoreIncentivized>&) {}
