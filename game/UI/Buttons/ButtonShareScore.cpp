@@ -33,7 +33,8 @@ const char* ButtonShareScore::ShareModeName(shareModes mode) {
 }
 
 void ButtonShareScore::Awake() {
-    if (engine::SceneObject* hub = world().FindWithTag("GameManager")) gameManager = hub->GetComponent<GameManager>();
+    if (engine::SceneObject* hub = world().FindWithTag("GameManager"))
+        gameManager = hub->GetComponent<GameManager>();
     if (GameManager* hub = gameManager.Get()) userInterfaceController = hub->userInterfaceController;
     if (engine::SceneObject* icon = shareIconIOS.Get()) icon->SetActive(false);
     if (engine::SceneObject* icon = shareIconAndroid.Get()) icon->SetActive(true);
@@ -55,8 +56,10 @@ void ButtonShareScore::ShareScore() {
     if (shareMode == shareModes::Intent) {
         // The copy of this death, read now: until its watermark is composed there is none to share.
         ScreenshotController* shots = hub ? hub->screenshotController.Get() : nullptr;
-        const engine::Image* textureToShare = shots && shots->HasWatermark() ? &shots->WatermarkedTex : nullptr;
-        if (!textureToShare) engine::Log::Warning("ButtonShareScore: the death picture is not ready to share");
+        const engine::Image* textureToShare =
+            shots && shots->HasWatermark() ? &shots->WatermarkedTex : nullptr;
+        if (!textureToShare)
+            engine::Log::Warning("ButtonShareScore: the death picture is not ready to share");
         // The sheet's answer only logs (in the sharing utility), so a window closed before it arrives
         // has nothing left to update.
         NativeSharingUtility::ShareMedia(kSubject, textToShare, textureToShare);

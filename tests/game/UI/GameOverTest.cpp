@@ -171,7 +171,8 @@ TEST_F(GameOverTest, EachRunShowsItsScoreTheBestAndTheStarsGained) {
             EXPECT_EQ(ui->bestScoreLbl->text(), std::to_string(c.bestShown));
         }
         EXPECT_EQ(saver->CurrentSavedGame().Highscore, c.bestShown);
-        EXPECT_NE(engine::PlayerPrefs::GetString("Autosave_V2").find("\"Highscore\":" + std::to_string(c.bestShown)),
+        EXPECT_NE(engine::PlayerPrefs::GetString("Autosave_V2")
+                      .find("\"Highscore\":" + std::to_string(c.bestShown)),
                   std::string::npos)
             << "the best is on disk";
         Seconds(1.6f);
@@ -312,7 +313,8 @@ TEST_F(GameOverTest, TheScreenshotViewOpensOverTheGameOverAndGivesTheLockBack) {
     EXPECT_TRUE(engine::PlayerPrefs::GetBool("HCSB", false));
     ASSERT_EQ(Sent("window_deathScreenshot"), 1);
     const auto& params = events.back().second;
-    EXPECT_EQ(params, (AnalyticsToolkit::Params{{"difficulty", "0"}, {"score", "9"}, {"causeOfDeath", "Spike"}}));
+    EXPECT_EQ(params,
+              (AnalyticsToolkit::Params{{"difficulty", "0"}, {"score", "9"}, {"causeOfDeath", "Spike"}}));
     engine::Tweens::Get().KillAll();  // a clear-all mid-slide drops the completion
     Frames(2);
     EXPECT_FALSE(ui->UILock);
