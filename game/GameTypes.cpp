@@ -6,9 +6,13 @@
 #include "game/GameTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/InGame/AI/AnglerFish.h"
 #include "game/InGame/AI/Fish.h"
 #include "game/InGame/AI/FishModel.h"
+#include "game/InGame/AI/GiantSquid.h"
 #include "game/InGame/AI/Monster.h"
+#include "game/InGame/AI/Parasite.h"
+#include "game/InGame/AI/WallCrawler.h"
 #include "game/InGame/Audio/AudioMoodZone.h"
 #include "game/InGame/Audio/MusicController.h"
 #include "game/InGame/Camera/GameCamera.h"
@@ -30,6 +34,7 @@
 #include "game/InGame/WorldGeneration/Chunks/Connectors/ExitHole.h"
 #include "game/InGame/WorldGeneration/Misc/BlockingFog.h"
 #include "game/InGame/WorldGeneration/Misc/Confuser.h"
+#include "game/InGame/WorldGeneration/Misc/DecorativeMonster.h"
 #include "game/InGame/WorldGeneration/Misc/Guide.h"
 #include "game/LevelDesign/ChunkBoundariesUpdater.h"
 #include "game/Services/AchievementsLeaderboards/GameServicesManager.h"
@@ -85,6 +90,7 @@
 #include "game/UI/Windows/UserInterfaceTree.h"
 
 void RegisterGameTypes() {
+    engine::RegisterComponent<AnglerFish>();
     engine::RegisterComponent<AudioMoodZone>();
     engine::RegisterComponent<BalanceLabel>();
     engine::RegisterComponent<BlockingFog>();
@@ -97,6 +103,7 @@ void RegisterGameTypes() {
     engine::RegisterComponent<CollectibleKohatora>();
     engine::RegisterComponent<Confuser>();
     engine::RegisterComponent<Deeplume::WorldGeneration::Connector>();
+    engine::RegisterComponent<DecorativeMonster>();
     engine::RegisterComponent<DeeplumeLight>();
     engine::RegisterComponent<DeeplumeShaderCore>();
     engine::RegisterComponent<DisableObjectButton>();
@@ -119,6 +126,7 @@ void RegisterGameTypes() {
     engine::RegisterComponent<GameServicesManager>();
     engine::RegisterComponent<GameServicesTesting>();
     engine::RegisterComponent<GenericButton>();
+    engine::RegisterComponent<GiantSquid>();
     engine::RegisterComponent<Guide>();
     engine::RegisterComponent<HelpBubble>();
     engine::RegisterComponent<HelpBubbleButton>();
@@ -139,6 +147,7 @@ void RegisterGameTypes() {
     engine::RegisterComponent<Ombrel>();
     engine::RegisterComponent<OpenSceneButton>();
     engine::RegisterComponent<OpenURLButton>();
+    engine::RegisterComponent<Parasite>();
     engine::RegisterComponent<PreferenceBoolToggle>();
     engine::RegisterComponent<PreyStandIn>();
     engine::RegisterComponent<SavedKohatoraConflictResolutionTester>();
@@ -158,6 +167,7 @@ void RegisterGameTypes() {
     engine::RegisterComponent<UserInterfaceController>();
     engine::RegisterComponent<UserInterfaceTree>();
     engine::RegisterComponent<VideoAdButton>();
+    engine::RegisterComponent<WallCrawler>();
     engine::RegisterComponent<WaterBackdrop>();
     engine::RegisterComponent<WatchVideoAdButton>();
     engine::RegisterComponent<WaterMotes>();

@@ -13,9 +13,9 @@ const char* kHatch = "0.8 swipe 0.5 0.45 0.5 0.55 0.15";
 
 }  // namespace
 
-// One hunter that kills with a single bite waits beside the egg: once hungry it notices the jellyfish,
-// chases it and bites, and the run ends with the hunter's own cause of death.
-TEST(CreatureRun, AViperfishCatchesTheJellyfish) {
+// An anglerfish sleeps beside the egg: the jellyfish drifting close wakes it, it drifts nearer, then
+// chases and kills with one bite, and the run ends with the anglerfish's own cause of death.
+TEST(CreatureRun, AnAnglerfishCatchesTheJellyfish) {
     GameRun run;
     run.scene = "CreatureHuntTest";
     run.frames = 1100;
@@ -23,9 +23,10 @@ TEST(CreatureRun, AViperfishCatchesTheJellyfish) {
     ASSERT_EQ(run.Run(), 0) << run.log;
     ASSERT_TRUE(run.state.contains("Fish")) << run.log;
     EXPECT_EQ(run.state["Player"]["isDead"], true);
-    EXPECT_EQ(run.state["Player"]["causeOfDeath"], "Viperfish");
+    EXPECT_EQ(run.state["Player"]["causeOfDeath"], "Anglerfish");
     EXPECT_EQ(run.state["GameManager"]["gameOver"], true);
     EXPECT_EQ(run.state["Fish"]["activeFauna"], 2) << "the hunter and its prey fish are still out";
+    EXPECT_EQ(run.state["AnglerFish"]["states"]["attacking"], 1) << "its hunt ends with the killing bite";
     EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log;
 }
 
@@ -33,7 +34,7 @@ TEST(CreatureRun, AViperfishCatchesTheJellyfish) {
 // (too short for the darkness to kill) hunters eat fish, which leave the active fauna, and in most runs
 // a hunter kills the jellyfish, always under its own cause of death.
 TEST(CreatureRun, HuntersEatFishAndKillTheJellyfish) {
-    const std::set<std::string> hunters = {"Viperfish", "Piranha", "Shark"};
+    const std::set<std::string> hunters = {"Anglerfish", "Piranha", "Shark"};
     int kills = 0, meals = 0;
     const unsigned seeds[] = {4, 6, 7, 8, 9, 10};
     for (unsigned seed : seeds) {

@@ -56,19 +56,24 @@ SPECIES = {
     "Honumara": dict(kind="round", hue=95, length=1.0, height=0.8, spots=3, glow=(0.7, 1.0, 0.55)),
     "Matakohatu": dict(kind="round", hue=25, length=1.0, height=0.9, spots=2, spikes=7, glow=(1.0, 0.75, 0.5),
                        shield=True),
+    # Clings to the jellyfish's hood and drinks its light.
+    "Piritaka": dict(kind="round", hue=335, length=0.44, height=0.44, spots=1, spikes=11, glow=(1.0, 0.45, 0.7),
+                     brain="parasite"),
     # Hunters: dark, angular, big-jawed, small bright eyes.
     "Nimoariti": dict(kind="angular", hue=0, length=0.75, height=0.45, teeth=6, eye=(1.0, 0.35, 0.25),
                       death="Piranha"),
     "Wakakakao": dict(kind="angular", hue=350, length=0.8, height=0.5, teeth=7, eye=(1.0, 0.5, 0.2),
                       death="Piranha"),
+    # Creeps along the walls on its legs; its pincer bite stings.
     "Karapoga": dict(kind="flat", hue=15, length=0.9, height=0.42, teeth=5, spikes=6, eye=(1.0, 0.6, 0.2),
-                     death="Karapoga"),
+                     death="Karapoga", legs=6, brain="crawler"),
     "Tokitaki": dict(kind="angular", hue=200, length=0.7, height=0.62, teeth=5, eye=(0.9, 0.95, 1.0),
                      death="Hatchetfish"),
     "Unamaene": dict(kind="angular", hue=230, length=1.0, height=0.55, teeth=9, eye=(1.0, 0.3, 0.3),
                      death="Fangtooth", fangs=True),
-    "Nogohika": dict(kind="long", hue=250, length=1.1, height=0.4, teeth=8, eye=(0.6, 0.9, 1.0), lure=True,
-                     death="Viperfish", fangs=True),
+    # Lies in wait under its lure and kills with one bite.
+    "Nogohika": dict(kind="angular", hue=250, length=1.3, height=0.75, teeth=10, eye=(0.6, 0.9, 1.0), lure=True,
+                     death="Anglerfish", fangs=True, brain="angler"),
     "Hikukiore": dict(kind="eel", hue=160, length=1.6, height=0.28, teeth=6, eye=(1.0, 0.9, 0.3),
                       death="Hikukiore"),
     "Nimoari": dict(kind="angular", hue=210, length=1.3, height=0.55, teeth=8, eye=(1.0, 0.4, 0.2),
@@ -99,7 +104,7 @@ DEATH_TYPES = {
     "None": 0, "Sting": 78464, "Shark": 74275, "Piranha": 7472642, "Fangtooth": 326486684,
     "Hatchetfish": 428243834, "Viperfish": 847373474, "Dragonfish": 372466347, "BlobEel": 2562335,
     "RangaRanga": 626342856, "Hikukiore": 445854673, "Nanakia": 6262542, "Karapoga": 52727642,
-    "Uganga": 842642, "Taeroporo": 823767676, "Kraga": 57242,
+    "Uganga": 842642, "Taeroporo": 823767676, "Kraga": 57242, "Anglerfish": 264537347,
 }
 
 
@@ -253,6 +258,14 @@ def build(name, variant, config, look):
     has_fins = kind != "jelly"
     if has_fins:
         parts += [fin_top, fin_bottom, fin_side]
+    # Jointed legs for the creatures that walk the rock, splayed under and behind the shell.
+    for i in range(look.get("legs", 0)):
+        x = L * (0.28 - 0.56 * i / max(1, look["legs"] - 1))
+        knee, foot = (x - L * 0.12, -H * 0.62), (x - L * 0.05, -H * 0.98)
+        parts.append(b.obj("Leg%d" % i, (0, 0, 0.005), [
+            shape(POLYGON, 1, points=[pt(x - 0.02, -H * 0.3), pt(x + 0.02, -H * 0.3), pt(knee[0] + 0.02, knee[1]),
+                                      pt(foot[0] + 0.012, foot[1]), pt(foot[0] - 0.012, foot[1]),
+                                      pt(knee[0] - 0.02, knee[1])], fillColor=fin, rimColor=rim, rimWidth=0.01)]))
 
     # Jaw with teeth for hunters.
     jaw = None
@@ -331,6 +344,8 @@ def build(name, variant, config, look):
         "finBottom": {"ref": fin_bottom["id"]} if has_fins else None,
         "finSide": {"ref": fin_side["id"]} if has_fins else None,
         "tailSwing": 10.0 if kind == "eel" else (14.0 if hunter else 18.0),
+        # A round, spiny body looks the same from either side: it never folds thin when it turns.
+        "turnWidth": 0.02 if look.get("brain") == "parasite" else None,
         "jawOpen": 38.0 if look.get("fangs") else 30.0,
     }]
     body["components"][0] = {k: v for k, v in body["components"][0].items() if v is not None}
@@ -389,22 +404,82 @@ def build(name, variant, config, look):
         })
         if look.get("spikes"):
             fish.update({"contactHurts": True, "contactDamage": 4.0, "knockBack": True, "knockBackForce": 50.0})
+    brain = look.get("brain")
+    if brain:
+        fish = brain_of(brain, name, config, look, fish, L, H)
     # The shield-bearers pose by a state-machine animator (its "shield" state); the others by clips.
     if look.get("shield"):
         animation = {"type": "Animator", "controller": "Fish"}
         fish["animator"] = {"ref": root_id}
     else:
-        animation = {"type": "Animation", "clip": "swim", "clips": ["swim", "eat", "attack1", "attack2", "shield"]}
+        clips = ["idle", "swim", "chase", "attack1", "attack2", "Stuck"] if brain == "angler" else \
+            ["swim", "eat", "attack1", "attack2", "shield"]
+        animation = {"type": "Animation", "clip": "idle" if brain == "angler" else "swim", "clips": clips}
         fish["thisAnimation"] = {"ref": root_id}
+    crawler = brain == "crawler"
+    if crawler:
+        model["rotation"] = [0, -90, 0]
+    extra = []
+    if crawler:
+        # The pincers: a stinging collider ahead of the mouth, switched on for each bite only. The
+        # jellyfish's own contact rules answer its tag: a toxic touch hurts and poisons.
+        extra.append(b.obj("Pincers", (L * 0.55, -H * 0.05, 0), [
+            {"type": "CircleCollider2D", "radius": round(max(0.18, H * 0.45), 3)}], tag="Toxic", active=False))
+        fish["mouthCollider"] = {"ref": extra[-1]["id"]}
     root.update({"layer": layer, "components": [
-        {"type": "Rigidbody2D", "mass": MASS, "drag": DRAG, "angularDrag": 4.0, "gravityScale": 0.0,
-         "fixedRotation": True},
-        {"type": "BoxCollider2D", "size": [round(L * 0.8, 3), round(H * 0.8, 3)], "friction": 0.1},
+        # Crawlers are heavy on the rock: gravity keeps them on the ground they walk, and they turn
+        # to face their way.
+        {"type": "Rigidbody2D", "mass": MASS, "drag": DRAG, "angularDrag": 4.0,
+         "gravityScale": 0.35 if crawler else 0.0, "fixedRotation": not crawler},
+        {"type": "BoxCollider2D" if not brain == "parasite" else "CircleCollider2D",
+         **({"size": [round(L * 0.8, 3), round(H * 0.8, 3)]} if brain != "parasite" else {"radius": round(L * 0.42, 3)}),
+         "friction": 0.6 if crawler else 0.1},
         # Before the brain, so that it is awake when the brain's first state poses it.
         animation,
         fish,
-    ], "children": [model, stun, flow]})
+    ], "children": [model, stun, flow] + extra})
     return {"objects": [root]}
+
+
+def brain_of(brain, name, config, look, fish, L, H):
+    """The component of the hunters with a brain of their own, on the references of the drawn model."""
+    keep = ("animationTransform", "swimFlowEffect", "obstacleLayers", "collisionDetectionDistance")
+    common = {k: fish[k] for k in keep if k in fish}
+    speed = float(config.get("speed", 1.0))
+    vision = float(config.get("visionRange", 3.0)) or 3.0
+    pauses = config.get("timeBetweenAttacks", [0, 0])
+    if brain == "angler":
+        bite = max(0.3, L * 0.22)
+        return dict(common, **{
+            "type": "AnglerFish", "startAsleep": True, "wanderSpeed": round(WANDER_FORCE * speed * 0.6, 4),
+            "chaseSpeed": round(CHASE_FORCE * speed, 4), "visionRange": vision,
+            "predators": mask(NO_PREDATORS), "mouthPoint": fish["mouthPoint"], "mouthSize": round(bite, 3),
+            "attackDistance": round((bite * 2.5) ** 2, 3), "minTimeBetweenAttacks": float(pauses[0]),
+            "maxTimeBetweenAttacks": float(pauses[1]), "playerDamage": 1000.0, "playerLayer": mask(PLAYER),
+            "maxEulerX": 90.0, "maxEulerY": 35.0})
+    if brain == "crawler":
+        # The crawler turns its whole body; its model only faces its head forward (+x), as a side-view
+        # creature at rest does.
+        common.pop("animationTransform", None)
+        common.pop("collisionDetectionDistance", None)
+        return dict(common, **{
+            "type": "WallCrawler", "passive": config.get("attitudeTowardsPlayer", 0) < 3,
+            "bodyHalf": round(H * 0.45, 3), "wanderCastDistance": round(max(1.0, L), 3), "rotationSpeed": 6.0,
+            "directionSmoothTime": 0.3, "wanderSpeed": round(WANDER_FORCE * speed * 1.6, 4),
+            "chaseSpeed": round(CHASE_FORCE * speed * 1.6, 4), "visionRange": vision,
+            "attackDistance": round((L * 0.9) ** 2, 3), "minTimeBetweenAttacks": float(pauses[0]),
+            "maxTimeBetweenAttacks": float(pauses[1]), "predators": mask(NO_PREDATORS), "preys": mask(PLAYER),
+            "contactHurts": True, "contactDamage": float(config.get("attackDamage", 0.0)), "knockBack": True,
+            "knockBackForce": 40.0})
+    # parasite
+    return dict(common, **{
+        "type": "Parasite", "wanderSpeed": round(WANDER_FORCE * speed, 4),
+        "chaseSpeed": round(CHASE_FORCE * speed * 1.2, 4), "scaleSpeed": True, "scaleSpeedPower": 1.0,
+        "speedRandomness": 0.2, "directionSmoothTime": 0.2, "visionRange": vision,
+        "predators": mask(HUNTERS, NO_PREDATORS), "contactHurts": True, "blockerLayers": mask(BLOCKER),
+        "maxEulerX": 60.0, "maxEulerY": 30.0, "eulerSmoothing": 0.2, "idleAnimationSpeed": 0.6,
+        "wanderAnimationSpeed": 1.2, "chaseAnimationSpeed": 2.0, "stunEffect": fish["stunEffect"],
+        "parasitingEffect": fish["stunEffect"], "dizzyEffect": "FX_SpikeDamage"})
 
 
 def main():

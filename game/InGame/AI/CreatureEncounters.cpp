@@ -1,5 +1,7 @@
 #include "game/InGame/AI/CreatureEncounters.h"
 
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -8,6 +10,7 @@
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/pool/Pools.h"
+#include "engine/tween/Tween.h"
 #include "game/Constants/SpawnPoolNames.h"
 #include "game/InGame/AI/Monster.h"
 #include "game/InGame/GameManager.h"
@@ -55,7 +58,8 @@ bool CreatureEncounters::HurtPlayer(GameManager& hub, const engine::Collision2D&
     float now = engine::Time::time();
     if (now - lastDamageTime <= kContactDamageInterval) return false;
     lastDamageTime = now;
-    if (Jelly* jelly = hub.PlayerScript.Get()) jelly->Damage(damage.contactDamage, damage.deathType);
+    if (Jelly* jelly = hub.PlayerScript.Get(); jelly && damage.damagesPlayer)
+        jelly->Damage(damage.contactDamage, damage.deathType);
     engine::Vector2 point = collision.point();
     SpawnEffect("FX_SpikeDamage", Vector3(point.x, point.y, 0.0f), 5.0f);
     if (damage.knockBack) {
@@ -71,6 +75,19 @@ void CreatureEncounters::SpawnEffect(std::string_view name, Vector3 position, fl
     engine::SpawnPool& pool = engine::Pools::Get().Pool(SpawnPoolNames::Effects);
     engine::Ref<engine::SceneObject> fx = pool.Spawn(name, position);
     if (fx) pool.Despawn(fx.Get(), lifetime);
+}
+
+void CreatureEncounters::ShrinkAway(engine::Component& creature, engine::Tween& eatenAnim) {
+    eatenAnim.Kill();
+    eatenAnim = engine::Tween::Scale(creature.transform(), 0.1f, kShrinkTime);
+    // The return to the pool is a routine of its own, so that a clear-all of the tweens (a game over)
+    // cannot leave a shrunken creature out of its pool.
+    creature.StartRoutine(
+        [](engine::Component* self) -> engine::Routine {
+            co_await engine::Seconds(kShrinkTime);
+            Despawn(self->gameObject());
+        }(&creature),
+        "ReturnWhenEaten");
 }
 
 void CreatureEncounters::Despawn(engine::SceneObject& self) {

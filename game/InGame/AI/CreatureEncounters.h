@@ -7,6 +7,8 @@
 
 namespace engine {
 class Collider2D;
+class Component;
+class Tween;
 class Collision2D;
 class SceneObject;
 class Transform;
@@ -47,6 +49,8 @@ public:
         DeathType deathType = DeathType::None;
         bool knockBack = false;
         float knockBackForce = 0.0f;
+        // Off for a creature whose touch only stings and pushes.
+        bool damagesPlayer = true;
     };
     // Contact damage of a creature at `selfPosition` touching the player: at most once per 0.5 s
     // (`lastDamageTime`), the damage with the creature's cause of death, the spike effect at the contact,
@@ -56,6 +60,10 @@ public:
 
     // Spawns an effect from the pool "Effects" at `position` and returns it there after `lifetime`.
     static void SpawnEffect(std::string_view name, engine::Vector3 position, float lifetime);
+
+    // Eaten by another creature: it shrinks and then goes back to its pool.
+    static constexpr float kShrinkTime = 1.5f;
+    static void ShrinkAway(engine::Component& creature, engine::Tween& eatenAnim);
 
     // Back to the pool "Wildlife" when it came from there, else destroyed.
     static void Despawn(engine::SceneObject& self);

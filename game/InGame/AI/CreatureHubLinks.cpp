@@ -1,5 +1,7 @@
 #include "game/InGame/AI/CreatureHubLinks.h"
 
+#include <algorithm>
+
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "game/InGame/GameManager.h"
@@ -26,6 +28,18 @@ void CreatureHubLinks::TakeDeathScreenshot(const GameManager& hub) {
 void CreatureHubLinks::DiscoverLifeformByName(const GameManager& hub, const std::string& lifeformName) {
     if (auto* discoverer = dynamic_cast<ILifeformDiscoverer*>(Resolve(hub.explorationManager.Handle())))
         discoverer->DiscoverLifeformByName(lifeformName);
+}
+
+void CreatureHubLinks::JoinFauna(GameManager& hub, engine::SceneObject& creature) {
+    hub.activeFauna.emplace_back(&creature);
+}
+
+void CreatureHubLinks::LeaveFauna(GameManager& hub, const engine::SceneObject& creature) {
+    auto& fauna = hub.activeFauna;
+    auto it =
+        std::find_if(fauna.begin(), fauna.end(),
+                     [&creature](const engine::Ref<engine::SceneObject>& r) { return r.Get() == &creature; });
+    if (it != fauna.end()) fauna.erase(it);
 }
 
 }  // namespace Deeplume::AI

@@ -2,6 +2,9 @@
 #include <string>
 
 class GameManager;
+namespace engine {
+class SceneObject;
+}
 
 // What the death-picture controller offers the creatures: the time before which no new attack picture
 // is taken. The controller implements it.
@@ -29,6 +32,9 @@ public:
     // Starts "TakeDeathScreenshot" on the hub's screenshot controller.
     static void TakeDeathScreenshot(const GameManager& hub);
     static void DiscoverLifeformByName(const GameManager& hub, const std::string& lifeformName);
+    // The hub's list of enabled creatures (`activeFauna`): joined when enabled, left when disabled.
+    static void JoinFauna(GameManager& hub, engine::SceneObject& creature);
+    static void LeaveFauna(GameManager& hub, const engine::SceneObject& creature);
 };
 
 }  // namespace Deeplume::AI

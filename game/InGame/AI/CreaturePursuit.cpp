@@ -68,7 +68,7 @@ CreaturePursuit::EscapeOutcome CreaturePursuit::EscapeStep(const EscapeInput& in
                                                            Vector2& safeEscapeDirection,
                                                            std::vector<Vector2>& safeDirections) {
     Vector2 away = in.position - in.predatorPosition;
-    targetDirection = away.Normalized();
+    if (!in.holdCourse || targetDirection.SqrMagnitude() == 0.0f) targetDirection = away.Normalized();
     bool sideHit = CreatureSenses::FatRaycast(in.position, targetDirection, targetDirection,
                                               in.obstacleLayers, in.castRadius, in.probeLength) ||
                    CreatureSenses::FatRaycast(in.position, targetDirection, targetDirection,
@@ -90,6 +90,22 @@ CreaturePursuit::EscapeOutcome CreaturePursuit::EscapeStep(const EscapeInput& in
     safeEscapeDirection = safeDirections[static_cast<size_t>(pick)];
     targetDirection = safeEscapeDirection;
     return EscapeOutcome::Detour;
+}
+
+bool CreaturePursuit::FirstFreeProbe(Vector2 position, Vector2 away, std::span<const float> angles,
+                                     float length, int mask, Vector2& targetDirection) {
+    if (!Physics2D::Raycast(position, away, length, mask)) {
+        targetDirection = away;
+        return true;
+    }
+    for (float angle : angles) {
+        Vector2 dir = Rotate(away, angle);
+        if (!Physics2D::Raycast(position, dir, length, mask)) {
+            targetDirection = dir;
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace Deeplume::AI

@@ -1,4 +1,5 @@
 #pragma once
+#include <span>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -48,6 +49,9 @@ public:
         int predatorLayers = 0;
         float castRadius = 0.5f;
         float probeLength = 1.5f;
+        // Keep swimming the current `targetDirection` while its side rays stay clear, rather than
+        // turning straight away from the predator at every step.
+        bool holdCourse = false;
     };
     // The escape step from the closest predator: straight away from it when the side rays are clear,
     // else a random one of the free probes fanned from -90 to 90 degrees about the way away (the way
@@ -56,6 +60,12 @@ public:
     static EscapeOutcome EscapeStep(const EscapeInput& in, engine::Vector2& targetDirection,
                                     engine::Vector2& safeEscapeDirection,
                                     std::vector<engine::Vector2>& safeDirections);
+
+    // A fixed fan of escape probes: straight along `away` when its ray of `length` is free, else the first
+    // free one of `away` turned by each of `angles` in order. False (and nothing written) when all are
+    // blocked.
+    static bool FirstFreeProbe(engine::Vector2 position, engine::Vector2 away, std::span<const float> angles,
+                               float length, int mask, engine::Vector2& targetDirection);
 };
 
 }  // namespace Deeplume::AI

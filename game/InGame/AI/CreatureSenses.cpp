@@ -46,6 +46,22 @@ bool CreatureSenses::PickWanderDirection(Vector2 position, Vector2& targetDirect
     return true;
 }
 
+bool CreatureSenses::PickFreeDirection(Vector2 position, Vector2& targetDirection, int mask, float castRadius,
+                                       float length) {
+    auto blocked = [&](Vector2 d) {
+        if (castRadius > 0.0f)
+            return static_cast<bool>(Physics2D::CircleCast(position, castRadius, d, length, mask));
+        return static_cast<bool>(Physics2D::Raycast(position, d, length, mask));
+    };
+    Vector2 d = engine::Random::InsideUnitCircle();
+    if (blocked(d)) {
+        d = -d;
+        if (blocked(d)) return false;
+    }
+    targetDirection = d;
+    return true;
+}
+
 engine::SceneObject* CreatureSenses::ClosestTarget(
     const std::vector<engine::Ref<engine::SceneObject>>& targets, Vector3 position,
     const engine::SceneObject* skip) {
@@ -72,6 +88,24 @@ int CreatureSenses::ScanAround(Vector2 center, float radius, int mask, const eng
         return &c->gameObject() == &self || c->transform().IsChildOf(self.transform);
     });
     return static_cast<int>(scratch.size());
+}
+
+engine::SceneObject* CreatureSenses::TargetOf(engine::Collider2D* collider) {
+    if (engine::Rigidbody2D* rb = collider->attachedRigidbody()) return &rb->gameObject();
+    return &collider->gameObject();
+}
+
+int CreatureSenses::SeeAround(Vector3 own, float radius, int mask, int wallMask, float castRadius,
+                              const engine::SceneObject& self, std::vector<engine::Collider2D*>& scratch,
+                              std::vector<engine::Ref<engine::SceneObject>>& detected) {
+    detected.clear();
+    int nearby = ScanAround({own.x, own.y}, radius, mask, self, scratch);
+    for (engine::Collider2D* c : scratch) {
+        engine::SceneObject* target = TargetOf(c);
+        if (!FatLineCast2D(own, target->transform.Position(), wallMask, castRadius))
+            detected.emplace_back(target);
+    }
+    return nearby;
 }
 
 }  // namespace Deeplume::AI

@@ -56,8 +56,8 @@ struct StuckCounter {
     void Reset() { count = 0; }
     // Counts a tick at `speed`; true at the tick after `limit` slow ones (the counter is left as it
     // is, so the caller decides whether to reset it).
-    bool Tick(float speed, int limit) {
-        count = speed < kSlowSpeed ? count + 1 : 0;
+    bool Tick(float speed, int limit, float slowSpeed = kSlowSpeed) {
+        count = speed < slowSpeed ? count + 1 : 0;
         return count > limit;
     }
 };

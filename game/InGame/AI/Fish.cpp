@@ -27,6 +27,7 @@
 #include "game/InGame/AI/CreatureHubLinks.h"
 #include "game/InGame/AI/CreaturePursuit.h"
 #include "game/InGame/AI/CreatureSenses.h"
+#include "game/InGame/AI/CreatureTally.h"
 #include "game/InGame/AI/Monster.h"
 #include "game/InGame/GameManager.h"
 #include "game/InGame/Player/Jelly.h"
@@ -56,25 +57,18 @@ constexpr float kGiveUpTick = 1.0f;
 constexpr int kGiveUpTicks = 6;
 constexpr float kLeaveTime = 2.0f;
 constexpr float kHungerTick = 5.0f;
-constexpr float kShrinkTime = 1.5f;
 constexpr int kWanderStuckTicks = 20;
 constexpr int kChaseStuckTicks = 200;
 constexpr float kSwimFlowSpeed = 1.5f;
 constexpr float kBiteEffectLifetime = 4.0f;
 constexpr float kEatEffectLifetime = 5.0f;
-// States that start one another inside their first step (idle finding a predator, escape finding
-// none) nest this deep at most; a deeper hand-over waits for the next frame.
-constexpr int kMaxStateDepth = 8;
 
 Vector2 XY(Vector3 v) {
     return {v.x, v.y};
 }
 
-// The object a sensed collider stands for: its body's, so that a creature sensed by a child collider
-// is still the creature.
 SceneObject* TargetOf(engine::Collider2D* c) {
-    if (engine::Rigidbody2D* rb = c->attachedRigidbody()) return &rb->gameObject();
-    return &c->gameObject();
+    return CreatureSenses::TargetOf(c);
 }
 
 struct ShaderIds {
@@ -86,25 +80,6 @@ struct ShaderIds {
 const ShaderIds& Ids() {
     static const ShaderIds ids;
     return ids;
-}
-
-// The state file's tally of the creatures of this shape, read from the hub's list of active fauna.
-nlohmann::json Tally(const GameManager& hub) {
-    nlohmann::json states = nlohmann::json::object();
-    for (int s = 0; s <= static_cast<int>(Fish::AIState::dead); ++s)
-        states[Fish::StateName(static_cast<Fish::AIState>(s))] = 0;
-    int fish = 0;
-    for (const auto& ref : hub.activeFauna) {
-        SceneObject* o = ref.Get();
-        Fish* f = o ? o->GetComponent<Fish>() : nullptr;
-        if (!f) continue;
-        ++fish;
-        states[Fish::StateName(f->aiState)] = states[Fish::StateName(f->aiState)].get<int>() + 1;
-    }
-    int active = 0;
-    for (const auto& ref : hub.activeFauna)
-        if (ref) ++active;
-    return {{"activeFauna", active}, {"activeFish", fish}, {"states", states}};
 }
 
 }  // namespace
@@ -275,7 +250,7 @@ void Fish::Start() {
 }
 
 void Fish::OnEnable() {
-    if (GameManager* hub = GManager.Get()) hub->activeFauna.emplace_back(&gameObject());
+    if (GameManager* hub = GManager.Get()) CreatureHubLinks::JoinFauna(*hub, gameObject());
     if (foregroundLifeform && useVertexAnimation)
         UTools::setLocalZ(*thisTransform, engine::Random::Range(-5.5f, -2.0f));
     ResetStates();
@@ -286,16 +261,10 @@ void Fish::OnDisable() {
     eatenAnim = {};
     KillAttackTweens();
     aiState = AIState::idle;
-    stateDepth_ = 0;
+    states_.Reset();
     // Always leave the hub's list, even while the application pauses: a creature returned to its pool
     // meanwhile must not stay listed as active.
-    if (GameManager* hub = GManager.Get()) {
-        auto& fauna = hub->activeFauna;
-        auto it = std::find_if(fauna.begin(), fauna.end(), [this](const engine::Ref<SceneObject>& r) {
-            return r.Get() == &gameObject();
-        });
-        if (it != fauna.end()) fauna.erase(it);
-    }
+    if (GameManager* hub = GManager.Get()) CreatureHubLinks::LeaveFauna(*hub, gameObject());
 }
 
 void Fish::ResetStates() {
@@ -337,27 +306,13 @@ void Fish::ResetStates() {
 void Fish::RegisterState() {
     GameManager* hub = GManager.Get();
     if (!hub) return;
-    // One entry for every creature of this shape; the hub owns it, so it lives as long as the list.
-    engine::StateSnapshot::Register("Fish", hub, [hub] { return Tally(*hub); });
+    Deeplume::AI::RegisterTally<Fish>(hub, "Fish", "activeFish");
 }
 
 // --- the state mechanism ---
 
 void Fish::StartState(const char* routineName) {
-    // A creature back in its pool starts nothing.
-    if (!isActiveAndEnabled()) return;
-    if (stateDepth_ >= kMaxStateDepth) {
-        StartRoutine(
-            [](Fish* self, const char* next) -> engine::Routine {
-                co_await engine::NextFrame();
-                self->StartState(next);
-            }(this, routineName),
-            "DeferredState");
-        return;
-    }
-    ++stateDepth_;
-    StartRoutine(std::string_view(routineName));
-    --stateDepth_;
+    states_.Start(*this, routineName);
 }
 
 void Fish::EnterState(AIState state, const char* word) {
@@ -637,16 +592,7 @@ void Fish::GetEaten(engine::Transform*) {
     move = false;
     StopAllRoutines();
     KillAttackTweens();
-    eatenAnim.Kill();
-    eatenAnim = engine::Tween::Scale(*thisTransform, 0.1f, kShrinkTime);
-    // The return to the pool is a routine of its own, so that a clear-all of the tweens (a game over)
-    // cannot leave a shrunken fish out of its pool.
-    StartRoutine(
-        [](Fish* self) -> engine::Routine {
-            co_await engine::Seconds(kShrinkTime);
-            self->Despawn();
-        }(this),
-        "ReturnWhenEaten");
+    CreatureEncounters::ShrinkAway(*this, eatenAnim);
 }
 
 engine::Routine Fish::Escape() {
@@ -762,14 +708,9 @@ void Fish::Stun() {
 bool Fish::DetectPredators() {
     GameManager* hub = GManager.Get();
     if (!hasPredators || (hub && hub->gameOver)) return false;
-    detectedPredators.clear();
-    Vector3 own = thisTransform->Position();
-    totalNearbyPredators = CreatureSenses::ScanAround(XY(own), visionRange, predators, gameObject(), scan_);
-    for (engine::Collider2D* c : scan_) {
-        SceneObject* target = TargetOf(c);
-        if (!FatLineCast2D(own, target->transform.Position(), wallLayer))
-            detectedPredators.emplace_back(target);
-    }
+    totalNearbyPredators =
+        CreatureSenses::SeeAround(thisTransform->Position(), visionRange, predators, wallLayer,
+                                  circlecastRadius, gameObject(), scan_, detectedPredators);
     totalDetectedPredators = static_cast<int>(detectedPredators.size());
     return totalDetectedPredators > 0;
 }

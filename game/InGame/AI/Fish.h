@@ -13,6 +13,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/render/Material.h"
 #include "engine/tween/Tween.h"
+#include "game/InGame/AI/CreatureStates.h"
 #include "game/InGame/AI/CreatureSteering.h"
 #include "game/Services/Data/DeathType.h"
 
@@ -261,7 +262,6 @@ private:
     engine::Tween attackBite_;
     bool firstActivation_ = true;
     bool swallowedStepped_ = false;
-    // Guards a state that hands over to another inside its first step from recursing without end.
-    int stateDepth_ = 0;
+    Deeplume::AI::StateStarter states_;
     Deeplume::AI::TiltLimits tilt_;
 };

@@ -28,74 +28,18 @@
 #include "game/Services/AchievementsLeaderboards/AchievementsIds.h"
 #include "game/Services/Tutorial/TutorialManager.h"
 #include "game/UI/Windows/UserInterfaceController.h"
-#include "tests/support/Sandbox.h"
+#include "tests/game/AI/CreatureFixture.h"
 
 using namespace engine;
 using State = Fish::AIState;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kPlayerLayer = 9, kSmallFish = 24, kHunters = 25;
 
-// A hub, a hatched jellyfish at the origin that keeps its light, and creatures made to order.
-class FishTest : public testsupport::Sandbox {
+// Creatures made to order in the open water of the creature world.
+class FishTest : public testsupport::CreatureWorld {
 protected:
-    void SetUp() override {
-        AchievementsIds::Load();
-        engine::Resources::SetGeneratedRoot({});  // the fish swim in open water, not in a start chunk
-        world = std::make_unique<World>();
-        Random::InitState(11);
-
-        SceneObject* cam = world->CreateObject("Main Camera");
-        cam->tag = "MainCamera";
-        cam->transform.SetPosition({0, 0, -10});
-        cam->AddComponent<Camera>();
-        cam->AddComponent<GameCamera>();
-        SceneObject* manager = world->CreateObject("Manager");
-        manager->tag = "GameManager";
-        manager->SetActive(false);
-        manager->AddComponent<TutorialManager>();
-        // No windows: the tests hatch the jellyfish at once, without the main menu opening the controls.
-        manager->AddComponent<UserInterfaceController>()->SetEnabled(false);
-        hub = manager->AddComponent<GameManager>();
-        manager->SetActive(true);
-        SceneObject* egg = world->Instantiate("JellyEgg");
-        ASSERT_NE(egg, nullptr);
-        hub->Egg = egg;
-        player = world->Instantiate("Player");
-        ASSERT_NE(player, nullptr);
-        jelly = player->GetComponent<Jelly>();
-        hub->Player = player;
-        hub->PlayerScript = jelly;
-        Frames(3);
-        SwipeGesture up;
-        up.vector = {0, 1};
-        jelly->OnSwipeEnd(up);
-        Seconds(0.6f);
-        jelly->lightDoesNotDeplete = true;
-        Body(player)->SetGravityScale(0);
-        Body(player)->SetVelocity({0, 0});
-        player->transform.SetPosition({0, 0, 0});
-        Frames(1);
-        ASSERT_TRUE(hub->playing);
-    }
-    void TearDown() override { world.reset(); }
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world->Step(kFrame);
-    }
-    void Seconds(float s) { Frames(static_cast<int>(s / kFrame + 0.5f)); }
-    // Steps until the condition holds or `limit` seconds pass; true when it held.
-    bool RunUntil(const std::function<bool()>& condition, float limit) {
-        for (int i = 0; i < static_cast<int>(limit / kFrame); ++i) {
-            if (condition()) return true;
-            Frames(1);
-        }
-        return condition();
-    }
-    static Rigidbody2D* Body(SceneObject* o) { return o->GetComponent<Rigidbody2D>(); }
-
     // A creature at `at` on `layer`, its collider `size`, tuned by `tune` before it wakes.
     Fish* MakeFish(Vector2 at, int layer, const std::function<void(Fish&)>& tune,
                    Vector2 size = {0.6f, 0.3f}) {
@@ -137,22 +81,6 @@ protected:
         f.playerDeathType = DeathType::Piranha;
         f.useVertexAnimation = true;
     }
-    SceneObject* StaticCollider(Vector2 at, int layer, float radius, const std::string& tag = "",
-                                bool trigger = false, Transform* parent = nullptr) {
-        SceneObject* o = world->CreateObject("Collider", parent);
-        o->layer = layer;
-        o->tag = tag.empty() ? "Untagged" : tag;
-        o->transform.SetPosition({at.x, at.y, 0});
-        auto* c = o->AddComponent<CircleCollider2D>();
-        c->SetRadius(radius);
-        c->SetIsTrigger(trigger);
-        return o;
-    }
-
-    std::unique_ptr<World> world;
-    GameManager* hub = nullptr;
-    SceneObject* player = nullptr;
-    Jelly* jelly = nullptr;
 };
 
 TEST_F(FishTest, AHungryHunterChasesBitesWithKnockBackAndKillsWithItsCause) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -10,8 +12,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
+#include "game/InGame/AI/AnglerFish.h"
 #include "game/InGame/AI/Fish.h"
 #include "game/InGame/AI/FishModel.h"
+#include "game/InGame/AI/Parasite.h"
+#include "game/InGame/AI/WallCrawler.h"
 #include "game/Services/Data/GameDatabase.h"
 #include "tests/support/Sandbox.h"
 
@@ -28,6 +33,24 @@ TEST_F(WildlifeTemplates, EveryMotileLifeformHasAWorkingTemplatePerVariant) {
     ASSERT_TRUE(database.LoadFromContent());
     // The prey fish and the giant jaws have components of their own.
     const std::set<std::string> otherBrains = {"Mapura", "Mutamara"};
+    // The hunters with a brain of their own.
+    const std::map<std::string, std::function<bool(SceneObject&)>> ownBrains = {
+        {"Nogohika",
+         [](SceneObject& o) {
+             auto* a = o.GetComponent<AnglerFish>();
+             return a && a->mouthPoint && a->animationTransform && a->thisAnimation && a->startAsleep;
+         }},
+        {"Karapoga",
+         [](SceneObject& o) {
+             auto* c = o.GetComponent<WallCrawler>();
+             return c && c->mouthCollider && c->mouthCollider->CompareTag("Toxic") && !c->passive;
+         }},
+        {"Piritaka",
+         [](SceneObject& o) {
+             auto* p = o.GetComponent<Parasite>();
+             return p && p->thisAnimation && p->animationTransform && p->contactHurts;
+         }},
+    };
     std::vector<std::string> errors;
     int id = Log::AddListener([&](LogLevel level, const std::string& line) {
         if (level == LogLevel::Error) errors.push_back(line);
@@ -45,11 +68,16 @@ TEST_F(WildlifeTemplates, EveryMotileLifeformHasAWorkingTemplatePerVariant) {
             SCOPED_TRACE(name);
             SceneObject* o = world->Instantiate(name);
             ASSERT_NE(o, nullptr);
+            EXPECT_NE(o->GetComponentInChildren<FishModel>(), nullptr);
+            if (auto own = ownBrains.find(config.LifeformName()); own != ownBrains.end()) {
+                EXPECT_TRUE(own->second(*o)) << "its own brain, on its drawn model";
+                ++checked;
+                continue;
+            }
             Fish* fish = o->GetComponent<Fish>();
             ASSERT_NE(fish, nullptr);
             EXPECT_EQ(fish->LifeformName(), config.LifeformName());
             EXPECT_TRUE(fish->animationTransform && fish->animationRenderer && fish->useVertexAnimation);
-            EXPECT_NE(o->GetComponentInChildren<FishModel>(), nullptr);
             EXPECT_TRUE(fish->thisAnimation || fish->animator) << "poses by clips or by an animator";
             EXPECT_GT(fish->wanderSpeed, 0.0f);
             EXPECT_GE(fish->chaseSpeed, fish->wanderSpeed);
