@@ -418,7 +418,10 @@ def build(name, variant, config, look):
         fish["thisAnimation"] = {"ref": root_id}
     crawler = brain == "crawler"
     if crawler:
+        # The swim model turns the body to face its head in the plane; at rest (a portrait of the
+        # template) the two turns cancel and the crawler lies flat.
         model["rotation"] = [0, -90, 0]
+        body["rotation"] = [0, 90, 0]
     extra = []
     if crawler:
         # The pincers: a stinging collider ahead of the mouth, switched on for each bite only. The

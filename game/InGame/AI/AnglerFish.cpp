@@ -142,7 +142,8 @@ void AnglerFish::Awake() {
         castRadius = 0.8f * std::max(e.x, e.y);
     } else {
         // Sight lines as wide as a small body rather than none at all.
-        engine::Log::Warning(gameObject().name + ": an anglerfish without a collider; its sight lines are 0.5 wide.");
+        engine::Log::Warning(gameObject().name +
+                             ": an anglerfish without a collider; its sight lines are 0.5 wide.");
         castRadius = 0.5f;
     }
     if (persistent) {
@@ -160,12 +161,14 @@ void AnglerFish::Awake() {
 }
 
 void AnglerFish::OnEnable() {
-    if (GameManager* hub = GManager.Get(); hub && !persistent) CreatureHubLinks::JoinFauna(*hub, gameObject());
+    if (GameManager* hub = GManager.Get(); hub && !persistent)
+        CreatureHubLinks::JoinFauna(*hub, gameObject());
     ResetStates();
 }
 
 void AnglerFish::OnDisable() {
-    if (GameManager* hub = GManager.Get(); hub && !persistent) CreatureHubLinks::LeaveFauna(*hub, gameObject());
+    if (GameManager* hub = GManager.Get(); hub && !persistent)
+        CreatureHubLinks::LeaveFauna(*hub, gameObject());
     states_.Reset();
 }
 
@@ -258,7 +261,8 @@ engine::Routine AnglerFish::Sleep() {
         if (aiState != AIState::sleeping) co_return;
         if (Playing() && playerVisible && playerDistSqr <= kWakeDistanceSqr) {
             ++wakeCounter_;
-            if (debugMode) engine::Log::Info(gameObject().name + ": Wake up call: " + std::to_string(wakeCounter_));
+            if (debugMode)
+                engine::Log::Info(gameObject().name + ": Wake up call: " + std::to_string(wakeCounter_));
             StartState("Lethargic");
             co_return;
         }
@@ -390,7 +394,8 @@ engine::Routine AnglerFish::Attack() {
     move = true;
     swimSpeed = chaseSpeed;
     currentDirectionDamping = 0.3f;
-    lastAttackTime = engine::Time::time() + engine::Random::Range(minTimeBetweenAttacks, maxTimeBetweenAttacks);
+    lastAttackTime =
+        engine::Time::time() + engine::Random::Range(minTimeBetweenAttacks, maxTimeBetweenAttacks);
     if (engine::Animation* a = thisAnimation.Get()) a->CrossFade(secondAttack ? "attack2" : "attack1", 0.1f);
     secondAttack = !secondAttack;
     Vector3 mouth = mouthPoint ? mouthPoint->transform.Position() : thisTransform->Position();
@@ -489,7 +494,8 @@ bool AnglerFish::DetectPlayer() {
 
 bool AnglerFish::DetectPredators() {
     // Creatures eaten or put away since the last scan are no longer a threat.
-    std::erase_if(detectedPredators, [](const engine::Ref<SceneObject>& r) { return !r || !r->activeInHierarchy(); });
+    std::erase_if(detectedPredators,
+                  [](const engine::Ref<SceneObject>& r) { return !r || !r->activeInHierarchy(); });
     totalDetectedPredators = static_cast<int>(detectedPredators.size());
     Vector3 own = thisTransform->Position();
     totalNearbyPredators = CreatureSenses::ScanAround(XY(own), visionRange, predators, gameObject(), scan_);
@@ -526,13 +532,13 @@ bool AnglerFish::FatLineCast2D(Vector3 from, Vector3 to, int mask) const {
 }
 
 bool AnglerFish::FatRaycast(Vector2 direction, int mask) const {
-    return CreatureSenses::FatRaycast(XY(thisTransform->Position()), direction, targetDirection, mask, castRadius,
-                                      collisionDetectionDistance);
+    return CreatureSenses::FatRaycast(XY(thisTransform->Position()), direction, targetDirection, mask,
+                                      castRadius, collisionDetectionDistance);
 }
 
 bool AnglerFish::PickWanderDirection() {
-    return CreatureSenses::PickFreeDirection(XY(thisTransform->Position()), targetDirection, obstacleLayers, 0.0f,
-                                             kWanderRay);
+    return CreatureSenses::PickFreeDirection(XY(thisTransform->Position()), targetDirection, obstacleLayers,
+                                             0.0f, kWanderRay);
 }
 
 void AnglerFish::FindPath() {
@@ -588,12 +594,12 @@ void AnglerFish::Steer(float dt) {
     }
     UTools::EmitParticles(swimFlowEffect.Get(), trueVelocity > kSwimFlowSpeed);
 
-    smoothDirection =
-        CreatureSteering::SmoothDirection(smoothDirection, targetDirection, directionVelocity, currentDirectionDamping, dt);
+    smoothDirection = CreatureSteering::SmoothDirection(smoothDirection, targetDirection, directionVelocity,
+                                                        currentDirectionDamping, dt);
     Deeplume::AI::TiltLimits limits{0.0f, 0.0f, maxEulerX, maxEulerY, false};
     Vector3 tilt = CreatureSteering::TiltTarget(smoothDirection, trueVelocity, limits);
-    smoothedEuler =
-        CreatureSteering::SmoothDamp(smoothedEuler, tilt, eulerVelocity, kEulerSmoothing, engine::Physics2D::kInfinity, dt);
+    smoothedEuler = CreatureSteering::SmoothDamp(smoothedEuler, tilt, eulerVelocity, kEulerSmoothing,
+                                                 engine::Physics2D::kInfinity, dt);
     if (SceneObject* model = animationTransform.Get()) model->transform.SetLocalEulerAngles(smoothedEuler);
 
     if (!move || !body) return;
@@ -636,8 +642,8 @@ void AnglerFish::GetEaten(engine::Transform& mouth) {
     DebugLog("GetEaten");
     SceneObject* model = animationTransform.Get();
     swallowedStepped_ = false;
-    if (!CreatureEncounters::Seize(*monster, *thisTransform, model ? &model->transform : nullptr, predatorMouth,
-                                   predatorMouthOffset)) {
+    if (!CreatureEncounters::Seize(*monster, *thisTransform, model ? &model->transform : nullptr,
+                                   predatorMouth, predatorMouthOffset)) {
         if (persistent)
             gameObject().SetActive(false);
         else

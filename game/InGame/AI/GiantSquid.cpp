@@ -104,7 +104,8 @@ engine::Routine GiantSquid::Attack() {
     if (engine::SceneObject* front = monsterFront.Get()) {
         front->transform.SetPosition(at);
         Vector3 forward = newAttackPosition - at;
-        if (forward.SqrMagnitude() > 0.0f) front->transform.SetRotation(engine::Quaternion::LookRotation(forward));
+        if (forward.SqrMagnitude() > 0.0f)
+            front->transform.SetRotation(engine::Quaternion::LookRotation(forward));
     }
     co_await engine::Seconds(kBiteAt);
     if (mouthCollider) mouthCollider->SetActive(true);
@@ -132,5 +133,6 @@ engine::Routine GiantSquid::DelayedDestroy() {
 void GiantSquid::WakePlayer() {
     // A jellyfish at rest sleeps in the physics world, and a sleeping body meets no collider switched on
     // under it: wake it, so that a bite or a zone appearing around it is felt.
-    if (engine::Rigidbody2D* body = player ? player->GetComponent<engine::Rigidbody2D>() : nullptr) body->WakeUp();
+    if (engine::Rigidbody2D* body = player ? player->GetComponent<engine::Rigidbody2D>() : nullptr)
+        body->WakeUp();
 }

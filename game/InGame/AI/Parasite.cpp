@@ -436,8 +436,9 @@ bool Parasite::DetectPlayer() {
 bool Parasite::DetectPredators() {
     GameManager* hub = gameManager.Get();
     if (!hasPredators || (hub && hub->gameOver)) return false;
-    totalNearbyPredators = CreatureSenses::SeeAround(thisTransform->Position(), visionRange, predators, wallLayer,
-                                                     circlecastRadius, gameObject(), scan_, detectedPredators);
+    totalNearbyPredators =
+        CreatureSenses::SeeAround(thisTransform->Position(), visionRange, predators, wallLayer,
+                                  circlecastRadius, gameObject(), scan_, detectedPredators);
     totalDetectedPredators = static_cast<int>(detectedPredators.size());
     return totalDetectedPredators > 0;
 }
@@ -513,9 +514,9 @@ void Parasite::Steer(float dt) {
     smoothDirection = CreatureSteering::SmoothDirection(smoothDirection, targetDirection, directionVelocity,
                                                         currentDirectionDamping, dt);
     if (reversedEscape && aiState == AIState::evading) {
-        reversedSmoothDirection = CreatureSteering::SmoothDamp(reversedSmoothDirection, -targetDirection,
-                                                               reversedDirectionVelocity, currentDirectionDamping,
-                                                               CreatureSteering::kMaxDirectionSpeed, dt);
+        reversedSmoothDirection =
+            CreatureSteering::SmoothDamp(reversedSmoothDirection, -targetDirection, reversedDirectionVelocity,
+                                         currentDirectionDamping, CreatureSteering::kMaxDirectionSpeed, dt);
         animatedEuler = {reversedSmoothDirection.y * 30.0f * k, reversedSmoothDirection.x * -40.0f * k, 0.0f};
     } else {
         animatedEuler = CreatureSteering::TiltTarget(smoothDirection, trueVelocity, tilt_);
@@ -565,7 +566,8 @@ void Parasite::Latch(const engine::Collision2D& collision) {
         if (engine::Collider2D* c = thisCollider2D.Get()) c->SetEnabled(false);
         if (engine::Rigidbody2D* body = thisRigidbody2D.Get()) body->SetSimulated(false);
         float radius = jelly->thisCircleCollider2D ? jelly->thisCircleCollider2D->radius() : 0.5f;
-        attachPoint = playerHood->transform.InverseTransformPoint(own).Normalized() * (radius * kAttachDistance);
+        attachPoint =
+            playerHood->transform.InverseTransformPoint(own).Normalized() * (radius * kAttachDistance);
         swimSpeed = 0.0f;
         aiState = AIState::parasiting;
         DebugLog("Parasiting");
@@ -620,8 +622,8 @@ void Parasite::GetEatenByGiantMonster(engine::Transform& mouth) {
     AchievementManager::IncrementAchievementById(AchievementsIds::foodChain(), 1);
     SceneObject* model = animationTransform.Get();
     swallowedStepped_ = false;
-    if (!CreatureEncounters::Seize(*monster, *thisTransform, model ? &model->transform : nullptr, predatorMouth,
-                                   predatorMouthOffset))
+    if (!CreatureEncounters::Seize(*monster, *thisTransform, model ? &model->transform : nullptr,
+                                   predatorMouth, predatorMouthOffset))
         Despawn();
 }
 

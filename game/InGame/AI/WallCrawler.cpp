@@ -178,7 +178,8 @@ void WallCrawler::DebugLog(const char* line) const {
 }
 
 float WallCrawler::SightRangeSqr(int difficulty) const {
-    return visionRangeSqr + engine::Mathf::Clamp(static_cast<float>(difficulty) / 10.0f, 0.0f, visionRangeSqr);
+    return visionRangeSqr +
+           engine::Mathf::Clamp(static_cast<float>(difficulty) / 10.0f, 0.0f, visionRangeSqr);
 }
 
 bool WallCrawler::NoticesPlayer() const {
@@ -223,7 +224,8 @@ engine::Routine WallCrawler::Wander() {
             Begin("Chase");
             co_return;
         }
-        if (engine::Physics2D::Raycast(XY(thisTransform->Position()), smoothDirection, kWanderRay, obstacleLayers) ||
+        if (engine::Physics2D::Raycast(XY(thisTransform->Position()), smoothDirection, kWanderRay,
+                                       obstacleLayers) ||
             engine::Time::time() > wanderDirectionTimeOut) {
             if (!PickWanderDirection()) {
                 aiState = AIState::idle;
@@ -277,7 +279,8 @@ engine::Routine WallCrawler::Chase() {
 }
 
 engine::Routine WallCrawler::Attack() {
-    lastAttackTime = engine::Time::time() + engine::Random::Range(minTimeBetweenAttacks, maxTimeBetweenAttacks);
+    lastAttackTime =
+        engine::Time::time() + engine::Random::Range(minTimeBetweenAttacks, maxTimeBetweenAttacks);
     if (animator) animator->speed = 1.0f;
     DebugLog("Attacking");
     if (animator) {
@@ -326,7 +329,8 @@ engine::Routine WallCrawler::Evade() {
             co_return;
         }
         Vector2 away = XY(own) - XY(predator->transform.Position());
-        CreaturePursuit::FirstFreeProbe(XY(own), away, kProbeAngles, kProbeLength, obstacleLayers, targetDirection);
+        CreaturePursuit::FirstFreeProbe(XY(own), away, kProbeAngles, kProbeLength, obstacleLayers,
+                                        targetDirection);
     }
 }
 
@@ -356,8 +360,8 @@ engine::Routine WallCrawler::ScanForPredators() {
     while (true) {
         co_await engine::Seconds(kPredatorScanTick);
         if (aiState == AIState::evading || aiState == AIState::eaten) continue;
-        if (CreatureSenses::ScanAround(XY(thisTransform->Position()), kPredatorScanRadius, predators, gameObject(),
-                                       scan_) > 0) {
+        if (CreatureSenses::ScanAround(XY(thisTransform->Position()), kPredatorScanRadius, predators,
+                                       gameObject(), scan_) > 0) {
             detectedPredator = CreatureSenses::TargetOf(scan_.front());
             aiState = AIState::evading;
             Begin("Evade");
@@ -369,8 +373,8 @@ engine::Routine WallCrawler::ScanForPreys() {
     while (true) {
         co_await engine::Seconds(kPreyScanTick);
         if (aiState == AIState::chasing || aiState == AIState::evading || aiState == AIState::eaten) continue;
-        if (CreatureSenses::ScanAround(XY(thisTransform->Position()), kPreyScanRadius, preys, gameObject(), scan_) >
-            0) {
+        if (CreatureSenses::ScanAround(XY(thisTransform->Position()), kPreyScanRadius, preys, gameObject(),
+                                       scan_) > 0) {
             aiState = AIState::chasing;
             Begin("Chase");
         }
@@ -402,7 +406,8 @@ void WallCrawler::FindPath() {
         if (Follownodes.empty()) Follownodes.push_back(curPlayerPos);
         if (engine::Physics2D::Linecast(XY(Follownodes.back()), XY(curPlayerPos), obstacleLayers))
             Follownodes.push_back(curPlayerPos);
-        if ((own - Follownodes.front()).Magnitude() < DistanceNodeChange) Follownodes.erase(Follownodes.begin());
+        if ((own - Follownodes.front()).Magnitude() < DistanceNodeChange)
+            Follownodes.erase(Follownodes.begin());
     }
     Vector3 goal = Follownodes.empty() ? curPlayerPos : Follownodes.front();
     targetDirection = XY(goal) - XY(own);
@@ -502,9 +507,12 @@ void WallCrawler::OnCollisionEnter2D(const engine::Collision2D& collision) {
     GameManager* hub = gameManager.Get();
     if (!hub || !hub->playing || !collision.collider().CompareTag("Player")) return;
     if (contactHurts) {
-        CreatureEncounters::ContactDamage touch{contactDamage, DeathType::None, knockBack, knockBackForce, false};
+        CreatureEncounters::ContactDamage touch{contactDamage, DeathType::None, knockBack, knockBackForce,
+                                                false};
         // The amount alone: nothing on the jellyfish answers it, so the touch itself costs no light.
-        if (CreatureEncounters::HurtPlayer(*hub, collision, thisTransform->Position(), touch, lastDamageTime) && player)
+        if (CreatureEncounters::HurtPlayer(*hub, collision, thisTransform->Position(), touch,
+                                           lastDamageTime) &&
+            player)
             player->SendMessage("Damage", contactDamage, false);
     }
     if (!passive && (aiState == AIState::idle || aiState == AIState::wandering)) {

@@ -21,7 +21,8 @@ constexpr int kHunters = 25, kNoPredators = 28;
 class AnglerFishTest : public testsupport::CreatureWorld {
 protected:
     // An anglerfish at `at` facing right, asleep unless `tune` says otherwise.
-    AnglerFish* MakeAngler(Vector2 at, const std::function<void(AnglerFish&)>& tune = {}, bool collider = true) {
+    AnglerFish* MakeAngler(Vector2 at, const std::function<void(AnglerFish&)>& tune = {},
+                           bool collider = true) {
         SceneObject* o = world->CreateObject("Anglerfish");
         o->layer = kHunters;
         o->transform.SetPosition({at.x, at.y, 0});
@@ -61,8 +62,11 @@ TEST_F(AnglerFishTest, ChaseSpeedAndSwimSmoothingFollowTheDifficulty) {
         int difficulty;
         float chase, smooth;
     };
-    const Case cases[] = {{0, 1.0f, 0.5f}, {10, 1.1f, 0.5f - 10.0f / 300.0f}, {25, 1.25f, 0.5f - 25.0f / 300.0f},
-                          {120, 1.25f, 0.1f}, {400, 1.25f, 0.1f}};
+    const Case cases[] = {{0, 1.0f, 0.5f},
+                          {10, 1.1f, 0.5f - 10.0f / 300.0f},
+                          {25, 1.25f, 0.5f - 25.0f / 300.0f},
+                          {120, 1.25f, 0.1f},
+                          {400, 1.25f, 0.1f}};
     for (const Case& c : cases) {
         EXPECT_NEAR(a->ChaseSpeedAt(c.difficulty), 0.12f * c.chase, 1e-5f) << c.difficulty;
         EXPECT_NEAR(AnglerFish::SwimSpeedSmoothTime(c.difficulty), c.smooth, 1e-5f) << c.difficulty;
@@ -89,7 +93,8 @@ TEST_F(AnglerFishTest, ASleeperWakesOnlyToAVisibleJellyfishClose) {
         hub->playing = c.playing;
         AnglerFish* a = MakeAngler(c.at);
         Seconds(1.0f);
-        EXPECT_EQ(a->aiState != State::sleeping, c.wakes) << c.name << ": " << AnglerFish::StateName(a->aiState);
+        EXPECT_EQ(a->aiState != State::sleeping, c.wakes)
+            << c.name << ": " << AnglerFish::StateName(a->aiState);
         if (c.wakes) {
             EXPECT_EQ(a->aiState, State::lethargic) << c.name;
         }
@@ -105,7 +110,8 @@ TEST_F(AnglerFishTest, APlacedAnglerfishChasesAfterNineLethargicTicks) {
     ASSERT_TRUE(RunUntil([&] { return a->aiState == State::lethargic; }, 1.0f));
     float woke = Time::time();
     // Keep the jellyfish in the wake range while the fish drifts closer.
-    ASSERT_TRUE(RunUntil([&] { return a->aiState == State::chasing || a->aiState == State::attacking; }, 4.0f));
+    ASSERT_TRUE(
+        RunUntil([&] { return a->aiState == State::chasing || a->aiState == State::attacking; }, 4.0f));
     EXPECT_NEAR(Time::time() - woke, 1.8f, 0.1f);
     EXPECT_TRUE(hub->activeFauna.empty()) << "a placed anglerfish is not counted among the active fauna";
 }
@@ -138,12 +144,14 @@ TEST_F(AnglerFishTest, AnIdleOneAtDifficultyZeroNeverStartsAChaseItself) {
     Seconds(5.0f);
     EXPECT_NE(a->aiState, State::chasing);
     hub->Difficulty = 200;
-    ASSERT_TRUE(RunUntil([&] { return a->aiState == State::chasing || a->aiState == State::attacking; }, 2.5f))
+    ASSERT_TRUE(
+        RunUntil([&] { return a->aiState == State::chasing || a->aiState == State::attacking; }, 2.5f))
         << "above difficulty 110 the urge always wins: " << AnglerFish::StateName(a->aiState);
 }
 
 TEST_F(AnglerFishTest, WorksWithoutAColliderAndForgetsPredatorsThatAreGone) {
-    AnglerFish* bare = MakeAngler({-8, 6}, [](AnglerFish& f) { f.startAsleep = false; }, false);
+    AnglerFish* bare = MakeAngler(
+        {-8, 6}, [](AnglerFish& f) { f.startAsleep = false; }, false);
     EXPECT_FLOAT_EQ(bare->castRadius, 0.5f);
 
     AnglerFish* a = MakeAngler({6, 6}, [](AnglerFish& f) { f.startAsleep = false; });
@@ -166,7 +174,8 @@ TEST_F(AnglerFishTest, ABlockerTurnsItBackAndItIdlesAfterSixSeconds) {
     AnglerFish* a = MakeAngler({-2.5f, 3}, [](AnglerFish& f) { f.startAsleep = false; });
     a->StartState("Chase");
     StaticCollider({-2.5f, 3}, 17, 0.3f, "MonsterBlocker", true);
-    ASSERT_TRUE(RunUntil([&] { return a->aiState == State::stuck; }, 1.0f)) << AnglerFish::StateName(a->aiState);
+    ASSERT_TRUE(RunUntil([&] { return a->aiState == State::stuck; }, 1.0f))
+        << AnglerFish::StateName(a->aiState);
     Seconds(5.5f);
     EXPECT_EQ(a->aiState, State::stuck);
     ASSERT_TRUE(RunUntil([&] { return a->aiState != State::stuck; }, 1.0f));

@@ -71,8 +71,8 @@ bool CreatureWorld::RunUntil(const std::function<bool()>& condition, float limit
     return condition();
 }
 
-SceneObject* CreatureWorld::StaticCollider(Vector2 at, int layer, float radius, const std::string& tag, bool trigger,
-                                           Transform* parent) {
+SceneObject* CreatureWorld::StaticCollider(Vector2 at, int layer, float radius, const std::string& tag,
+                                           bool trigger, Transform* parent) {
     SceneObject* o = world->CreateObject("Collider", parent);
     o->layer = layer;
     o->tag = tag.empty() ? "Untagged" : tag;

@@ -27,10 +27,13 @@ protected:
     void Seconds(float s) { Frames(static_cast<int>(s / kFrame + 0.5f)); }
     // Steps until the condition holds or `limit` seconds pass; true when it held.
     bool RunUntil(const std::function<bool()>& condition, float limit);
-    static engine::Rigidbody2D* Body(engine::SceneObject* o) { return o->GetComponent<engine::Rigidbody2D>(); }
+    static engine::Rigidbody2D* Body(engine::SceneObject* o) {
+        return o->GetComponent<engine::Rigidbody2D>();
+    }
     // A circle collider at `at` on `layer`, optionally tagged, a trigger, or a child of `parent`.
-    engine::SceneObject* StaticCollider(engine::Vector2 at, int layer, float radius, const std::string& tag = "",
-                                        bool trigger = false, engine::Transform* parent = nullptr);
+    engine::SceneObject* StaticCollider(engine::Vector2 at, int layer, float radius,
+                                        const std::string& tag = "", bool trigger = false,
+                                        engine::Transform* parent = nullptr);
     // A box of rock (layer 8, tagged "Wall") centred at `at`.
     engine::SceneObject* Wall(engine::Vector2 at, engine::Vector2 size);
 

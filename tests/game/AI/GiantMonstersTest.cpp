@@ -42,7 +42,8 @@ TEST_F(GiantMonstersTest, AZoneArmsByDifficultyAndRarity) {
         bool armed;
     };
     const Case cases[] = {
-        {0, 5, 0.0f, false}, {5, 5, 0.0f, true}, {40, 5, 0.0f, true}, {40, 0, 1.0f, false}, {0, 0, 0.0f, true},
+        {0, 5, 0.0f, false},  {5, 5, 0.0f, true}, {40, 5, 0.0f, true},
+        {40, 0, 1.0f, false}, {0, 0, 0.0f, true},
     };
     for (const Case& c : cases) {
         hub->Difficulty = c.difficulty;
@@ -82,7 +83,8 @@ TEST_F(GiantMonstersTest, TheHeadFollowsOnlyWhileThePlayerStaysInTheZone) {
     player->transform.SetPosition({1.5f, 1.0f, 0});
     Seconds(0.8f);
     Vector3 head = m->monsterFront->transform.Position();
-    EXPECT_LT((Vector2{head.x, head.y} - Vector2{1.5f, 1.0f}).Magnitude(), 0.6f) << "the head pursues the jellyfish";
+    EXPECT_LT((Vector2{head.x, head.y} - Vector2{1.5f, 1.0f}).Magnitude(), 0.6f)
+        << "the head pursues the jellyfish";
     player->transform.SetPosition({20, 0, 0});  // out of the zone
     Frames(3);
     EXPECT_FALSE(m->playerInside);
@@ -161,7 +163,8 @@ TEST_F(GiantMonstersTest, TheSquidSnapsOnlyAtAJellyfishInOpenWaterAndLeavesWhenS
     EXPECT_TRUE(squid->attacking);
     ASSERT_TRUE(RunUntil([&] { return mouth->activeSelf(); }, 1.5f));
     ASSERT_TRUE(RunUntil([&] { return jelly->isDead; }, 0.5f));
-    EXPECT_EQ(hub->causeOfDeath, DeathType::None) << "a deadly collider outside a monster zone names no cause";
+    EXPECT_EQ(hub->causeOfDeath, DeathType::None)
+        << "a deadly collider outside a monster zone names no cause";
 
     struct Angle {
         float z, min, max;

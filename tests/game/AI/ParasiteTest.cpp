@@ -102,7 +102,8 @@ TEST_F(ParasiteTest, SpeedsScaleWithSizeAndSpreadByChance) {
 TEST_F(ParasiteTest, AHeadOnTouchLatchesOntoTheHoodAndDrainsTheLight) {
     Parasite* p = MakeParasite({-1.2f, 0});
     Touch(*p, {1, 0});
-    ASSERT_TRUE(RunUntil([&] { return p->aiState == State::parasiting; }, 1.0f)) << Parasite::StateName(p->aiState);
+    ASSERT_TRUE(RunUntil([&] { return p->aiState == State::parasiting; }, 1.0f))
+        << Parasite::StateName(p->aiState);
     ASSERT_EQ(jelly->parasites.size(), 1u);
     EXPECT_EQ(jelly->parasiteColliders.size(), 1u);
     EXPECT_FLOAT_EQ(jelly->parasiteFactor, 0.9f);
@@ -181,8 +182,10 @@ TEST_F(ParasiteTest, AVisibleJellyfishIsChasedInWorldSpaceEvenUnderAMovedParent)
     shifted->transform.SetPosition({50, -20, 0});
     Parasite* p = MakeParasite({-3, 0});
     p->transform().SetParent(&shifted->transform, true);
-    ASSERT_TRUE(RunUntil([&] { return p->aiState == State::chasing; }, 2.0f)) << Parasite::StateName(p->aiState);
-    ASSERT_TRUE(RunUntil([&] { return p->aiState == State::parasiting || jelly->parasites.size() == 1; }, 6.0f))
+    ASSERT_TRUE(RunUntil([&] { return p->aiState == State::chasing; }, 2.0f))
+        << Parasite::StateName(p->aiState);
+    ASSERT_TRUE(
+        RunUntil([&] { return p->aiState == State::parasiting || jelly->parasites.size() == 1; }, 6.0f))
         << Parasite::StateName(p->aiState);
 
     Parasite* far = MakeParasite({-6, 2.2f});

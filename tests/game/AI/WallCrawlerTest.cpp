@@ -100,12 +100,14 @@ TEST_F(WallCrawlerTest, ItBitesWithItsPincersForHalfASecondAndTheStingPoisons) {
         w.contactHurts = true;
         w.contactDamage = 8.0f;
     });
-    ASSERT_TRUE(RunUntil([&] { return c->aiState == State::attacking; }, 3.0f)) << WallCrawler::StateName(c->aiState);
+    ASSERT_TRUE(RunUntil([&] { return c->aiState == State::attacking; }, 3.0f))
+        << WallCrawler::StateName(c->aiState);
     float bite = Time::time();
     EXPECT_TRUE(c->mouthCollider->activeSelf());
     ASSERT_TRUE(RunUntil([&] { return !c->mouthCollider->activeSelf(); }, 1.0f));
     EXPECT_NEAR(Time::time() - bite, WallCrawler::kBiteTime, 0.05f);
-    EXPECT_TRUE(RunUntil([&] { return jelly->poisoned; }, 3.0f)) << "the jellyfish's own rules answer the sting";
+    EXPECT_TRUE(RunUntil([&] { return jelly->poisoned; }, 3.0f))
+        << "the jellyfish's own rules answer the sting";
     EXPECT_LT(jelly->CurrentEnergy(), Jelly::kFullEnergy);
 }
 
@@ -160,8 +162,8 @@ TEST_F(WallCrawlerTest, TheEscapeTakesTheFirstFreeProbeOfItsFan) {
         }
         Frames(1);
         Vector2 target{7, 7};
-        bool free = Deeplume::AI::CreaturePursuit::FirstFreeProbe(origin, {2, 0}, WallCrawler::kProbeAngles, 1.0f,
-                                                                  1 << 8, target);
+        bool free = Deeplume::AI::CreaturePursuit::FirstFreeProbe(origin, {2, 0}, WallCrawler::kProbeAngles,
+                                                                  1.0f, 1 << 8, target);
         if (std::isnan(k.expected)) {
             EXPECT_FALSE(free) << k.name;
             EXPECT_EQ(target, (Vector2{7, 7})) << k.name << ": the direction is kept";
@@ -181,7 +183,8 @@ TEST_F(WallCrawlerTest, ABlockerTurnsBackEvenASmallCrawlerButNotAWanderingOne) {
     WallCrawler* c = MakeCrawler({-8, 6}, [](WallCrawler& w) { w.passive = true; });
     c->aiState = State::idle;
     StaticCollider({-8, 6}, 17, 0.3f, "MonsterBlocker", true);
-    ASSERT_TRUE(RunUntil([&] { return c->aiState == State::stuck; }, 0.5f)) << WallCrawler::StateName(c->aiState);
+    ASSERT_TRUE(RunUntil([&] { return c->aiState == State::stuck; }, 0.5f))
+        << WallCrawler::StateName(c->aiState);
     float stuck = Time::time();
     ASSERT_TRUE(RunUntil([&] { return c->aiState == State::leaving; }, 6.5f));
     EXPECT_NEAR(Time::time() - stuck, 6.0f, 0.1f);

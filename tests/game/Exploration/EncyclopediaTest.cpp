@@ -160,7 +160,7 @@ TEST_F(EncyclopediaTest, TheKohatoraTabShowsACreatureOnceOneOfItsPiecesIsFound) 
     encyclopedia->ChangeCategory(kAnimalia);
     EXPECT_TRUE(encyclopedia->infoBox->activeSelf());
     EXPECT_FALSE(encyclopedia->kohatoraInterfaces[0]->activeSelf());
-    EXPECT_EQ(encyclopedia->displayableLifeforms.size(), 47u);
+    EXPECT_EQ(encyclopedia->displayableLifeforms.size(), 48u);
     encyclopedia->ShowNextPage();
     EXPECT_EQ(Grid()[1], "Honumara+") << "in database order, after Taringanui";
     EXPECT_EQ(Entry(1).iconSprite->atlasName(), "TestLifeforms");
