@@ -331,21 +331,13 @@ engine::Routine AnglerFish::Wander() {
             StartUnless(AIState::chasing, "Chase");
             co_return;
         }
-        if (engine::Time::time() > wanderDirectionTimeOut || FatRaycast(targetDirection, obstacleLayers)) {
-            if (!PickWanderDirection()) {
-                StartUnless(AIState::idle, "Idle");
-                co_return;
-            }
-            wanderDirectionTimeOut = engine::Time::time() + engine::Random::Range(3.0f, 10.0f);
-            DebugLog("Changing direction");
-        }
-        if (stuckTicks.Tick(trueVelocity, kWanderStuckTicks)) {
-            DebugLog("Stuck... trying other direction");
-            stuckTicks.Reset();
-            if (!PickWanderDirection()) {
-                StartUnless(AIState::idle, "Idle");
-                co_return;
-            }
+        auto step = Deeplume::AI::WanderTick(
+            engine::Time::time(), FatRaycast(targetDirection, obstacleLayers), wanderDirectionTimeOut, 3.0f,
+            10.0f, stuckTicks, trueVelocity, kWanderStuckTicks, [this] { return PickWanderDirection(); },
+            [this](const char* words) { DebugLog(words); });
+        if (step == Deeplume::AI::WanderStep::BoxedIn) {
+            StartUnless(AIState::idle, "Idle");
+            co_return;
         }
         co_await engine::Seconds(kWanderTick);
     }

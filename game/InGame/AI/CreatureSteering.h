@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Random.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 
@@ -61,5 +62,31 @@ struct StuckCounter {
         return count > limit;
     }
 };
+
+// What one tick of wandering did.
+enum class WanderStep { Kept, Changed, Unstuck, BoxedIn };
+
+// One tick of a wandering creature: past its time-out or with a wall ahead it takes a new free way
+// (`pick`, false when boxed in) and a new time-out `renewMin` to `renewMax` s from now; slow for more
+// than `stuckLimit` ticks in a row it tries another way. BoxedIn: no way is free, the creature idles.
+// `log` hears the creature's words for a change of way.
+template <class Pick, class Log>
+WanderStep WanderTick(float now, bool wallAhead, float& timeOut, float renewMin, float renewMax,
+                      StuckCounter& stuck, float speed, int stuckLimit, Pick&& pick, Log&& log) {
+    WanderStep step = WanderStep::Kept;
+    if (now > timeOut || wallAhead) {
+        if (!pick()) return WanderStep::BoxedIn;
+        timeOut = now + engine::Random::Range(renewMin, renewMax);
+        log("Changing direction");
+        step = WanderStep::Changed;
+    }
+    if (stuck.Tick(speed, stuckLimit)) {
+        log("Stuck... trying other direction");
+        stuck.Reset();
+        if (!pick()) return WanderStep::BoxedIn;
+        step = WanderStep::Unstuck;
+    }
+    return step;
+}
 
 }  // namespace Deeplume::AI

@@ -410,21 +410,13 @@ engine::Routine Fish::Wander() {
             StartState("Chase");
             co_return;
         }
-        if (engine::Time::time() > wanderDirectionTimeOut || FatRaycast(targetDirection, obstacleLayers)) {
-            if (!PickWanderDirection()) {
-                Abandon();
-                co_return;
-            }
-            wanderDirectionTimeOut = engine::Time::time() + engine::Random::Range(3.0f, 10.0f);
-            DebugLog("Changing direction");
-        }
-        if (stuckTicks.Tick(trueVelocity, kWanderStuckTicks)) {
-            DebugLog("Stuck... trying other direction");
-            if (!PickWanderDirection()) {
-                Abandon();
-                co_return;
-            }
-            stuckTicks.Reset();
+        if (Deeplume::AI::WanderTick(
+                engine::Time::time(), FatRaycast(targetDirection, obstacleLayers), wanderDirectionTimeOut,
+                3.0f, 10.0f, stuckTicks, trueVelocity, kWanderStuckTicks,
+                [this] { return PickWanderDirection(); },
+                [this](const char* words) { DebugLog(words); }) == Deeplume::AI::WanderStep::BoxedIn) {
+            Abandon();
+            co_return;
         }
         co_await engine::Seconds(kWanderTick);
     }
