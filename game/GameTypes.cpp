@@ -40,22 +40,44 @@
 #include "game/Services/AchievementsLeaderboards/GameServicesManager.h"
 #include "game/Services/AchievementsLeaderboards/GameServicesTesting.h"
 #include "game/Services/AchievementsLeaderboards/Ombrel.h"
+#include "game/Services/Ads/ABTester.h"
+#include "game/Services/Ads/AdManager.h"
+#include "game/Services/Ads/IncentiveManager.h"
 #include "game/Services/GameSaving/GameSaver.h"
+#include "game/Services/GameSaving/SaveGameTesting.h"
 #include "game/Services/GameSaving/SavedKohatoraConflictResolutionTester.h"
 #include "game/Services/InitApp.h"
 #include "game/Services/IntroFrames.h"
 #include "game/Services/Localization/Localizer.h"
+#include "game/Services/Monitoring/MonitorOutput.h"
+#include "game/Services/Monitoring/PerformanceMonitor.h"
+#include "game/Services/Screenshots/ReplayManager.h"
 #include "game/Services/Screenshots/ScreenshotController.h"
+#include "game/Services/Social/SocialManager.h"
 #include "game/Services/SplashScreen.h"
 #include "game/Services/TextureSwapAnimation.h"
+#include "game/Services/Tools/FPSCounter.h"
+#include "game/Services/Tools/HighQualitySwitcher.h"
+#include "game/Services/Tools/Performance.h"
+#include "game/Services/Tools/Screenshot.h"
 #include "game/Services/Tutorial/TutorialManager.h"
 #include "game/Shading/DeeplumeLight.h"
 #include "game/Shading/DeeplumeShaderCore.h"
 #include "game/Shading/WaterBackdrop.h"
 #include "game/Shading/WaterMotes.h"
+#include "game/Testing/GeneralDebugging.h"
+#include "game/Testing/PerformanceComparison.h"
+#include "game/Testing/PooledTemplateCatalog.h"
 #include "game/Testing/PreyStandIn.h"
+#include "game/Testing/SceneLoadTimeTest.h"
+#include "game/Testing/Shaders/FishShaderAutoAnimate.h"
+#include "game/Testing/StatDisplay.h"
+#include "game/Testing/TestTween.h"
+#include "game/Testing/TestVertexAnim.h"
 #include "game/Testing/TimedMessageSender.h"
+#include "game/Testing/VersionDifficultyMonitor.h"
 #include "game/Testing/WildlifeTestSpawner.h"
+#include "game/Tools/ReplaceChildrenWithTemplate.h"
 #include "game/UI/Buttons/ButtonShareScore.h"
 #include "game/UI/Buttons/ButtonShareScoreIncentivized.h"
 #include "game/UI/Buttons/DisableObjectButton.h"
@@ -70,6 +92,7 @@
 #include "game/UI/Buttons/WatchVideoAdButton.h"
 #include "game/UI/Buttons/ToggleObjectButton.h"
 #include "game/UI/Buttons/ToggleObjectsButton.h"
+#include "game/UI/Debugging/DebuggingShaderVerificationUI.h"
 #include "game/UI/Encyclopedia/DiscoveryNotification.h"
 #include "game/UI/Encyclopedia/Encyclopedia.h"
 #include "game/UI/Encyclopedia/EncyclopediaEntry.h"
@@ -85,11 +108,16 @@
 #include "game/UI/Tutorial/HelpBubbleCloser.h"
 #include "game/UI/Tutorial/TutoToPage.h"
 #include "game/UI/Tutorial/Tutorial.h"
+#include "game/UI/Windows/DebugMenu/DebugConfirmButton.h"
+#include "game/UI/Windows/DebugMenu/DebugMenuGate.h"
+#include "game/UI/Windows/DebugMenu/DebugUIMenuSelectionDropdown.h"
 #include "game/UI/Windows/MainMenu.h"
 #include "game/UI/Windows/UserInterfaceController.h"
 #include "game/UI/Windows/UserInterfaceTree.h"
 
 void RegisterGameTypes() {
+    engine::RegisterComponent<ABTester>();
+    engine::RegisterComponent<AdManager>();
     engine::RegisterComponent<AnglerFish>();
     engine::RegisterComponent<AudioMoodZone>();
     engine::RegisterComponent<BalanceLabel>();
@@ -103,6 +131,10 @@ void RegisterGameTypes() {
     engine::RegisterComponent<CollectibleKohatora>();
     engine::RegisterComponent<Confuser>();
     engine::RegisterComponent<Deeplume::WorldGeneration::Connector>();
+    engine::RegisterComponent<Deeplume::UI::DebugConfirmButton>();
+    engine::RegisterComponent<Deeplume::UI::DebugMenuGate>();
+    engine::RegisterComponent<Deeplume::UI::DebugUIMenuSelectionDropdown>();
+    engine::RegisterComponent<Deeplume::UI::Debugging::DebuggingShaderVerificationUI>();
     engine::RegisterComponent<DecorativeMonster>();
     engine::RegisterComponent<DeeplumeLight>();
     engine::RegisterComponent<DeeplumeShaderCore>();
@@ -118,19 +150,24 @@ void RegisterGameTypes() {
     engine::RegisterComponent<EncyclopediaTab>();
     engine::RegisterComponent<Deeplume::WorldGeneration::ExitHole>();
     engine::RegisterComponent<ExplorationManager>();
+    engine::RegisterComponent<FPSCounter>();
     engine::RegisterComponent<Fish>();
     engine::RegisterComponent<FishModel>();
+    engine::RegisterComponent<Deeplume::Testing::Shaders::FishShaderAutoAnimate>();
     engine::RegisterComponent<GameCamera>();
     engine::RegisterComponent<GameManager>();
     engine::RegisterComponent<Deeplume::Services::GameSaving::GameSaver>();
     engine::RegisterComponent<GameServicesManager>();
     engine::RegisterComponent<GameServicesTesting>();
+    engine::RegisterComponent<GeneralDebugging>();
     engine::RegisterComponent<GenericButton>();
     engine::RegisterComponent<GiantSquid>();
     engine::RegisterComponent<Guide>();
     engine::RegisterComponent<HelpBubble>();
     engine::RegisterComponent<HelpBubbleButton>();
     engine::RegisterComponent<HelpBubbleCloser>();
+    engine::RegisterComponent<HighQualitySwitcher>();
+    engine::RegisterComponent<IncentiveManager>();
     engine::RegisterComponent<InitApp>();
     engine::RegisterComponent<IntroFrames>();
     engine::RegisterComponent<Jelly>();
@@ -142,19 +179,33 @@ void RegisterGameTypes() {
     engine::RegisterComponent<Localizer>();
     engine::RegisterComponent<MainMenu>();
     engine::RegisterComponent<MenuNavButton>();
+    engine::RegisterComponent<MonitorOutput>();
     engine::RegisterComponent<Monster>();
     engine::RegisterComponent<MusicController>();
     engine::RegisterComponent<Ombrel>();
     engine::RegisterComponent<OpenSceneButton>();
     engine::RegisterComponent<OpenURLButton>();
     engine::RegisterComponent<Parasite>();
+    engine::RegisterComponent<Performance>();
+    engine::RegisterComponent<Deeplume::Testing::PerformanceComparison>();
+    engine::RegisterComponent<PerformanceMonitor>();
+    engine::RegisterComponent<PooledTemplateCatalog>();
     engine::RegisterComponent<PreferenceBoolToggle>();
     engine::RegisterComponent<PreyStandIn>();
+    engine::RegisterComponent<ReplaceChildrenWithTemplate>();
+    engine::RegisterComponent<ReplayManager>();
+    engine::RegisterComponent<SaveGameTesting>();
     engine::RegisterComponent<SavedKohatoraConflictResolutionTester>();
+    engine::RegisterComponent<SceneLoadTimeTest>();
+    engine::RegisterComponent<Screenshot>();
     engine::RegisterComponent<ScreenshotController>();
     engine::RegisterComponent<ShaderTestButton>();
+    engine::RegisterComponent<SocialManager>();
     engine::RegisterComponent<SplashScreen>();
     engine::RegisterComponent<StarButton>();
+    engine::RegisterComponent<StatDisplay>();
+    engine::RegisterComponent<TestTween>();
+    engine::RegisterComponent<TestVertexAnim>();
     engine::RegisterComponent<TextureSwapAnimation>();
     engine::RegisterComponent<TimedMessageSender>();
     engine::RegisterComponent<TitleActivatorCodesManager>();
@@ -166,6 +217,7 @@ void RegisterGameTypes() {
     engine::RegisterComponent<TutorialManager>();
     engine::RegisterComponent<UserInterfaceController>();
     engine::RegisterComponent<UserInterfaceTree>();
+    engine::RegisterComponent<VersionDifficultyMonitor>();
     engine::RegisterComponent<VideoAdButton>();
     engine::RegisterComponent<WallCrawler>();
     engine::RegisterComponent<WaterBackdrop>();

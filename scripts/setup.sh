@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang-format
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libbox2d-dev
-  nlohmann-json3-dev libstb-dev libimgui-dev libtweeny-dev libicu-dev libfontconfig-dev
+  nlohmann-json3-dev libpugixml-dev libstb-dev libimgui-dev libtweeny-dev libicu-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-wqy-microhei
 )

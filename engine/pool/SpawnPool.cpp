@@ -100,6 +100,24 @@ Ref<SceneObject> SpawnPool::Spawn(std::string_view templateName, Vector3 positio
     return ref;
 }
 
+bool SpawnPool::Prepare(std::string_view templateName) {
+    if (templateIndex_.count(templateName)) return true;
+    if (!Templates::Exists(templateName)) {
+        Log::Error("Pools: cannot offer unknown template '" + std::string(templateName) + "' in pool '" +
+                   name_ + "'");
+        return false;
+    }
+    TemplateIndex(templateName);
+    return true;
+}
+
+std::vector<std::string> SpawnPool::TemplateNames() const {
+    std::vector<std::string> names;
+    names.reserve(templates_.size());
+    for (const TemplateSlot& t : templates_) names.push_back(t.name);
+    return names;
+}
+
 int SpawnPool::FindInstance(const SceneObject* object) const {
     if (!object) return -1;
     auto it = byHandle_.find(Key(object->Handle()));

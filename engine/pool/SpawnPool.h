@@ -42,6 +42,12 @@ public:
     void Despawn(SceneObject* object, float delay = 0.0f);
     void DespawnAll();
 
+    // Makes a template known to this pool without creating an instance (a pool offers what it has been
+    // given or has spawned). False, with an error logged, for a template that does not exist.
+    bool Prepare(std::string_view templateName);
+    // The templates this pool has been given or has spawned, in the order it first met them.
+    std::vector<std::string> TemplateNames() const;
+
     bool IsSpawned(const SceneObject* object) const;
     // The live spawned instances, oldest spawn first.
     std::vector<SceneObject*> Spawned() const;

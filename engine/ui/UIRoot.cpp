@@ -13,6 +13,7 @@ namespace engine {
 void UIRoot::Reflect(TypeBuilder<UIRoot>& t) {
     t.Field("activeHeight", &UIRoot::activeHeight);
     t.Field("camera", &UIRoot::camera);
+    t.Field("sortingOrder", &UIRoot::sortingOrder);
 }
 
 void UIRoot::Awake() {

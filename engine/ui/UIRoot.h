@@ -28,6 +28,9 @@ class UIRoot : public Component {
 public:
     int activeHeight = 1280;
     Ref<Camera> camera;
+    // Roots draw, and take touches, in increasing order of this; equal orders keep the order in which the
+    // roots were enabled. A debug overlay sets it high to stay over the game's windows.
+    int sortingOrder = 0;
 
     // The screen size the UI was last laid out for; the UI system sets it each frame.
     void SetScreenSize(int pixelWidth, int pixelHeight);

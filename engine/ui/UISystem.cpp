@@ -193,7 +193,11 @@ void UISystem::LayoutRoots(int pixelWidth, int pixelHeight, const Camera* camera
             Visit(*root->transform().Children()[i], identity, ctx);
     }
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-        if (a.rootIndex != b.rootIndex) return a.rootIndex < b.rootIndex;
+        if (a.rootIndex != b.rootIndex) {
+            if (a.root->sortingOrder != b.root->sortingOrder)
+                return a.root->sortingOrder < b.root->sortingOrder;
+            return a.rootIndex < b.rootIndex;
+        }
         if (a.panelDepth != b.panelDepth) return a.panelDepth < b.panelDepth;
         if (a.panelOrder != b.panelOrder) return a.panelOrder < b.panelOrder;
         if (a.depth != b.depth) return a.depth < b.depth;

@@ -1,6 +1,7 @@
-// scenevariant GAME_SCENE OUT TEMPLATE: writes the game scene with the template's object added and the
-// hub's start chunk switched off. The build makes the open-water test scene this way, so that it always
-// holds whatever the game scene holds and never goes stale beside it.
+// scenevariant GAME_SCENE OUT TEMPLATE [--debug]: writes the game scene with the template's object added and
+// the hub's start chunk switched off; with --debug the play manager's debug switch is on in it (the
+// developers' scene of the debug menu). The build makes the open-water and debug test scenes this way, so
+// that they always hold whatever the game scene holds and never go stale beside it.
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -8,8 +9,9 @@
 #include <nlohmann/json.hpp>
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: scenevariant GAME_SCENE OUT TEMPLATE\n");
+    const bool debug = argc == 5 && std::string(argv[4]) == "--debug";
+    if (argc != 4 && !debug) {
+        std::fprintf(stderr, "usage: scenevariant GAME_SCENE OUT TEMPLATE [--debug]\n");
         return 2;
     }
     std::ifstream in(argv[1]);
@@ -31,6 +33,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     scene["objects"].push_back({{"template", argv[3]}, {"name", argv[3]}});
+    // First, so that the hub finds it when it asks for the play manager.
+    if (debug) {
+        nlohmann::ordered_json ombrel = nlohmann::ordered_json::object();
+        ombrel["name"] = "Ombrel";
+        ombrel["components"] = nlohmann::ordered_json::array();
+        ombrel["components"].push_back({{"type", "Ombrel"}, {"debugMode", true}});
+        scene["objects"].insert(scene["objects"].begin(), ombrel);
+    }
     std::string text = scene.dump(1);
     std::ifstream old(argv[2], std::ios::binary);
     std::string previous((std::istreambuf_iterator<char>(old)), std::istreambuf_iterator<char>());

@@ -1,6 +1,6 @@
 #include "tovek/Debugging/EngineLogRecorder.h"
 
-#include <SDL2/SDL_clipboard.h>
+#include "engine/services/Clipboard.h"
 
 #include "tovek/Debugging/LogEntryComparer.h"
 
@@ -81,9 +81,9 @@ std::string EngineLogRecorder::BuildText(const std::vector<LogEntry>& entries) {
 }
 
 void EngineLogRecorder::CopyLogEntryListToClipboard(const std::vector<LogEntry>& entries) {
+    // `entries` is a copy taken under the lock: the platform is called without holding it.
     std::string text = BuildText(entries);
-    if (SDL_SetClipboardText(text.c_str()) != 0)
-        engine::Log::Warning("EngineLogRecorder: no clipboard available.");
+    if (!engine::Clipboard::SetText(text)) engine::Log::Warning("EngineLogRecorder: no clipboard available.");
 }
 
 void EngineLogRecorder::CopyAllLogsToClipboard() {

@@ -35,6 +35,25 @@ engine::Transform* PoolExtensions::TrySpawn(engine::SpawnPool& pool, std::string
     return o ? &o->transform : nullptr;
 }
 
+engine::Transform* PoolExtensions::TrySpawn(engine::SpawnPool& pool, std::string_view templateName) {
+    return TrySpawn(pool, templateName, engine::Vector3{}, engine::Quaternion::identity());
+}
+
+engine::Transform* PoolExtensions::TrySpawn(engine::SpawnPool& pool, const engine::TemplateRef& templateRef) {
+    return TrySpawn(pool, templateRef.name);
+}
+
+void PoolExtensions::TrySpawn(engine::SpawnPool& pool, const engine::TemplateRef& templateRef,
+                              engine::Transform* parent) {
+    pool.Spawn(templateRef.name, parent ? parent->Position() : engine::Vector3{},
+               parent ? parent->Rotation() : engine::Quaternion::identity(), parent);
+}
+
+void PoolExtensions::TrySpawn(engine::SpawnPool& pool, const engine::TemplateRef& templateRef,
+                              engine::Vector3 position, engine::Quaternion rotation) {
+    TrySpawn(pool, templateRef.name, position, rotation);
+}
+
 void PoolExtensions::DespawnList(engine::SpawnPool& pool, const std::vector<engine::Transform*>& list) {
     for (engine::Transform* t : list)
         if (t) pool.Despawn(&t->gameObject());

@@ -3,6 +3,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Rect.h"
 #include "engine/core/Ref.h"
@@ -23,6 +24,19 @@ public:
     static engine::Transform* TrySpawn(engine::SpawnPool& pool, std::string_view templateName,
                                        engine::Vector3 position, engine::Quaternion rotation,
                                        engine::Vector3 scale);
+
+    // By name alone, at the origin: the instance's transform, or null when the pool spawned nothing.
+    static engine::Transform* TrySpawn(engine::SpawnPool& pool, std::string_view templateName);
+    // By a template reference; the forms with a parent or a place report nothing back.
+    static engine::Transform* TrySpawn(engine::SpawnPool& pool, const engine::TemplateRef& templateRef);
+    static void TrySpawn(engine::SpawnPool& pool, const engine::TemplateRef& templateRef,
+                         engine::Transform* parent);
+    static void TrySpawn(engine::SpawnPool& pool, const engine::TemplateRef& templateRef,
+                         engine::Vector3 position, engine::Quaternion rotation);
+    // DespawnList under the name the other callers know; the list itself is left as it is.
+    static void TryDespawn(engine::SpawnPool& pool, const std::vector<engine::Transform*>& list) {
+        DespawnList(pool, list);
+    }
 
     // Returns every listed instance to the pool, in list order; gone or foreign entries are skipped.
     static void DespawnList(engine::SpawnPool& pool, const std::vector<engine::Transform*>& list);
