@@ -1,13 +1,10 @@
 #pragma once
-#include <algorithm>
-#include <memory>
 #include <stdexcept>
 #include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/TypeRegistry.h"
-#include "tovek/Events/Listener.h"
+#include "tovek/Events/ListenerLists.h"
 #include "tovek/Singleton.h"
 
 namespace Tovek::Events {
@@ -23,30 +20,24 @@ public:
 
     template <typename T>
     void AddListener(const EventDelegate<T>& listener) {
-        if (!listener.Valid()) return;
-        auto& slot = _delegates[std::type_index(typeid(T))];
-        if (!slot) slot = std::make_unique<Chain<T>>();
-        static_cast<Chain<T>&>(*slot).listeners.push_back(listener);
+        if (listener.Valid()) _delegates.Get<T>().push_back(listener);
     }
 
     template <typename T>
     void RemoveListener(const EventDelegate<T>& listener) {
-        auto it = _delegates.find(std::type_index(typeid(T)));
-        if (it == _delegates.end()) return;
-        auto& listeners = static_cast<Chain<T>&>(*it->second).listeners;
-        // A combined callback drops its last occurrence of the listener first.
-        auto found = std::find(listeners.rbegin(), listeners.rend(), listener);
-        if (found != listeners.rend()) listeners.erase(std::next(found).base());
-        if (listeners.empty()) _delegates.erase(it);
+        auto* listeners = _delegates.Find<T>();
+        if (!listeners) return;
+        RemoveLastOccurrence(*listeners, listener);
+        if (listeners->empty()) _delegates.Erase<T>();
     }
 
     // Calls the callbacks of exactly T, as they stood when the raise began. A missing event is refused.
     template <typename T>
     void Raise(const T* e) {
         if (!e) throw std::invalid_argument("e");
-        auto it = _delegates.find(std::type_index(typeid(T)));
-        if (it == _delegates.end()) return;
-        const std::vector<EventDelegate<T>> snapshot = static_cast<Chain<T>&>(*it->second).listeners;
+        auto* listeners = _delegates.Find<T>();
+        if (!listeners) return;
+        const std::vector<EventDelegate<T>> snapshot = *listeners;
         for (const auto& listener : snapshot) listener(*e);
     }
     template <typename T>
@@ -54,20 +45,12 @@ public:
         Raise(&e);
     }
 
-    bool HasEntry(std::type_index type) const { return _delegates.count(type) != 0; }
+    bool HasEntry(std::type_index type) const { return _delegates.Has(type); }
 
     static void Reflect(engine::TypeBuilder<EventMessenger>& t) {}
 
 private:
-    struct ChainBase {
-        virtual ~ChainBase() = default;
-    };
-    template <typename T>
-    struct Chain : ChainBase {
-        std::vector<EventDelegate<T>> listeners;
-    };
-
-    std::unordered_map<std::type_index, std::unique_ptr<ChainBase>> _delegates;
+    ListenerLists _delegates;
 };
 
 }  // namespace Tovek::Events

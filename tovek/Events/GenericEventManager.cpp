@@ -28,9 +28,9 @@ void GenericEventManager::Awake() {
     State& s = Shared();
     s.eventSceneName = ActiveSceneName();
     s.sceneRecorded = true;
-    s.eventDictionary.clear();
+    s.eventDictionary.Clear();
 }
 
 void GenericEventManager::RemoveAllEvents() {
-    Checked().eventDictionary.clear();
+    Checked().eventDictionary.Clear();
 }

@@ -1,15 +1,12 @@
 #pragma once
 #include <algorithm>
-#include <memory>
 #include <stdexcept>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
-#include "tovek/Events/Listener.h"
+#include "tovek/Events/ListenerLists.h"
 
 // An event registry keyed by type, with an ordered list of callbacks per type, bound to the scene in
 // which its component was created: used from another scene it refuses with a std::logic_error, so that
@@ -22,10 +19,7 @@ public:
     // Keeps one copy of a listener.
     template <typename T>
     static void AddEventListener(const EventCallback<T>& listener) {
-        State& s = Checked();
-        auto& slot = s.eventDictionary[std::type_index(typeid(T))];
-        if (!slot) slot = std::make_unique<List<T>>();
-        auto& listeners = static_cast<List<T>&>(*slot).listeners;
+        auto& listeners = Checked().eventDictionary.Get<T>();
         if (std::find(listeners.begin(), listeners.end(), listener) == listeners.end())
             listeners.push_back(listener);
     }
@@ -33,23 +27,18 @@ public:
     // The type's listeners, or null when it has no list.
     template <typename T>
     static const std::vector<EventCallback<T>>* GetListenersOfEvent() {
-        State& s = Checked();
-        auto it = s.eventDictionary.find(std::type_index(typeid(T)));
-        return it == s.eventDictionary.end() ? nullptr : &static_cast<List<T>&>(*it->second).listeners;
+        return Checked().eventDictionary.Find<T>();
     }
 
     // The list stays, possibly empty.
     template <typename T>
     static void RemoveEventListener(const EventCallback<T>& listener) {
-        State& s = Checked();
-        auto it = s.eventDictionary.find(std::type_index(typeid(T)));
-        if (it == s.eventDictionary.end()) return;
-        std::erase(static_cast<List<T>&>(*it->second).listeners, listener);
+        if (auto* listeners = Checked().eventDictionary.Find<T>()) std::erase(*listeners, listener);
     }
 
     template <typename T>
     static void RemoveEvent() {
-        Checked().eventDictionary.erase(std::type_index(typeid(T)));
+        Checked().eventDictionary.Erase<T>();
     }
 
     static void RemoveAllEvents();
@@ -57,10 +46,9 @@ public:
     // Calls the listeners in order; one that throws ends the call and its error reaches the caller.
     template <typename T>
     static void TriggerEvent(const T& data) {
-        State& s = Checked();
-        auto it = s.eventDictionary.find(std::type_index(typeid(T)));
-        if (it == s.eventDictionary.end()) return;
-        const std::vector<EventCallback<T>> snapshot = static_cast<List<T>&>(*it->second).listeners;
+        auto* listeners = Checked().eventDictionary.Find<T>();
+        if (!listeners) return;
+        const std::vector<EventCallback<T>> snapshot = *listeners;
         for (const auto& listener : snapshot) listener(data);
     }
 
@@ -69,15 +57,8 @@ public:
     static void Reflect(engine::TypeBuilder<GenericEventManager>& t) {}
 
 private:
-    struct ListBase {
-        virtual ~ListBase() = default;
-    };
-    template <typename T>
-    struct List : ListBase {
-        std::vector<EventCallback<T>> listeners;
-    };
     struct State {
-        std::unordered_map<std::type_index, std::unique_ptr<ListBase>> eventDictionary;
+        Tovek::Events::ListenerLists eventDictionary;
         std::string eventSceneName;
         bool sceneRecorded = false;
     };

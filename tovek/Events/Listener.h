@@ -1,8 +1,10 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
 #include <type_traits>
+#include <vector>
 
 #include "engine/core/Object.h"
 
@@ -48,5 +50,14 @@ private:
     std::array<unsigned char, 16> method_{};
     std::function<void(Args...)> call_;
 };
+
+// Removes the last occurrence of `listener`, as taking one listener out of a combined callback does.
+template <typename L>
+bool RemoveLastOccurrence(std::vector<L>& listeners, const L& listener) {
+    auto found = std::find(listeners.rbegin(), listeners.rend(), listener);
+    if (found == listeners.rend()) return false;
+    listeners.erase(std::next(found).base());
+    return true;
+}
 
 }  // namespace Tovek::Events

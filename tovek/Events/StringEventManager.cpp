@@ -1,7 +1,5 @@
 #include "tovek/Events/StringEventManager.h"
 
-#include <algorithm>
-
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -40,9 +38,7 @@ void StringEventManager::StopListening(std::string_view eventName, const Callbac
     if (!m) return;
     auto it = m->eventDictionary.find(std::string(eventName));
     if (it == m->eventDictionary.end()) return;
-    auto& listeners = it->second;
-    auto found = std::find(listeners.rbegin(), listeners.rend(), listener);
-    if (found != listeners.rend()) listeners.erase(std::next(found).base());
+    RemoveLastOccurrence(it->second, listener);
 }
 
 void StringEventManager::TriggerEvent(std::string_view eventName) {

@@ -3,8 +3,6 @@
 #include <climits>
 #include <cmath>
 
-#include "tovek/Structs/Int2.h"
-
 namespace Tovek {
 
 int Int4::Round(double v) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Vector3.h"
 #include "engine/render/Vector4.h"
+#include "tovek/Structs/Int2.h"
 
 namespace Tovek {
 
@@ -15,9 +16,9 @@ namespace Tovek {
 // that the wrap is defined; a float result is rounded half to even and saturates at the int range
 // (NaN gives 0), so no input makes a conversion undefined.
 struct Int4 {
-    static constexpr int Precision = 1000;
-    static constexpr float FloatPrecision = 1000.0f;
-    static constexpr float PrecisionFactor = 0.001f;
+    static constexpr int Precision = Int2::Precision;
+    static constexpr float FloatPrecision = Int2::FloatPrecision;
+    static constexpr float PrecisionFactor = Int2::PrecisionFactor;
 
     int x = 0;
     int y = 0;

@@ -268,3 +268,17 @@ TEST(UIInputTest, TheUITakesPointerEventsBeforeTheGestures) {
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(taps, 1);
 }
+
+// Roots stack by their sorting order, whatever order they were enabled in; equal orders keep that order.
+TEST(UIHitTest, RootsStackBySortingOrder) {
+    UIScene s;
+    Widget* first = Target(s, "first", nullptr, {0, 0}, 50);
+    SceneObject* otherRoot = s.world.CreateObject("Second Root");
+    otherRoot->AddComponent<UIRoot>();
+    Widget* second = s.Make("second", otherRoot, 200, 200, {0, 0}, 0);
+    second->raycastTarget = true;
+    EXPECT_EQ(s.ui.HitTest(UIScene::Pixel(0, 0)), second) << "equal orders: the root enabled later is on top";
+    s.root->sortingOrder = 10;
+    EXPECT_EQ(s.ui.HitTest(UIScene::Pixel(0, 0)), first)
+        << "a higher order wins over enabling order and depth";
+}
