@@ -11,18 +11,29 @@
 #include "game/InGame/AI/FishModel.h"
 #include "game/InGame/AI/GiantSquid.h"
 #include "game/InGame/AI/Monster.h"
+#include "game/InGame/AI/MotileLifeform.h"
 #include "game/InGame/AI/Parasite.h"
 #include "game/InGame/AI/WallCrawler.h"
 #include "game/InGame/Audio/AudioMoodZone.h"
 #include "game/InGame/Audio/MusicController.h"
 #include "game/InGame/Camera/GameCamera.h"
 #include "game/InGame/Collectibles/CollectibleKohatora.h"
+#include "game/InGame/Effects/DespawnEffectOnRestart.h"
+#include "game/InGame/Effects/FakeGroundShadow.h"
+#include "game/InGame/Effects/FakeWallShadow.h"
+#include "game/InGame/Effects/Highlight.h"
+#include "game/InGame/Effects/LocalRotationFakeShadow.h"
+#include "game/InGame/Effects/PeriodicShadow.h"
+#include "game/InGame/Effects/Shockwave.h"
+#include "game/InGame/Effects/SpikeShadow.h"
 #include "game/InGame/Exploration/Discovery.h"
 #include "game/InGame/Exploration/DiscoveryBeacon.h"
 #include "game/InGame/Exploration/DiscoveryScanner.h"
 #include "game/InGame/Exploration/ExplorationManager.h"
 #include "game/InGame/Exploration/KohatoraAvailability.h"
 #include "game/InGame/GameManager.h"
+#include "game/InGame/Mechanism/Insert.h"
+#include "game/InGame/Mechanism/Mechanism.h"
 #include "game/InGame/Misc/Checkpoint.h"
 #include "game/InGame/Player/Egg.h"
 #include "game/InGame/Player/Jelly.h"
@@ -36,7 +47,17 @@
 #include "game/InGame/WorldGeneration/Misc/Confuser.h"
 #include "game/InGame/WorldGeneration/Misc/DecorativeMonster.h"
 #include "game/InGame/WorldGeneration/Misc/Guide.h"
+#include "game/LevelDesign/Arrow.h"
+#include "game/LevelDesign/Cachette.h"
 #include "game/LevelDesign/ChunkBoundariesUpdater.h"
+#include "game/LevelDesign/DestroyOnAwake.h"
+#include "game/LevelDesign/DistanceActivation.h"
+#include "game/LevelDesign/Infinite_Rotation.h"
+#include "game/LevelDesign/InteractiveLetter.h"
+#include "game/LevelDesign/LookAt2D.h"
+#include "game/LevelDesign/PlatformDisable.h"
+#include "game/LevelDesign/ResetTransforms.h"
+#include "game/LevelDesign/TrackPosition.h"
 #include "game/Services/AchievementsLeaderboards/GameServicesManager.h"
 #include "game/Services/AchievementsLeaderboards/GameServicesTesting.h"
 #include "game/Services/AchievementsLeaderboards/Ombrel.h"
@@ -88,10 +109,10 @@
 #include "game/UI/Buttons/PreferenceBoolToggle.h"
 #include "game/UI/Buttons/ShaderTestButton.h"
 #include "game/UI/Buttons/StarButton.h"
-#include "game/UI/Buttons/VideoAdButton.h"
-#include "game/UI/Buttons/WatchVideoAdButton.h"
 #include "game/UI/Buttons/ToggleObjectButton.h"
 #include "game/UI/Buttons/ToggleObjectsButton.h"
+#include "game/UI/Buttons/VideoAdButton.h"
+#include "game/UI/Buttons/WatchVideoAdButton.h"
 #include "game/UI/Debugging/DebuggingShaderVerificationUI.h"
 #include "game/UI/Encyclopedia/DiscoveryNotification.h"
 #include "game/UI/Encyclopedia/Encyclopedia.h"
@@ -119,11 +140,13 @@ void RegisterGameTypes() {
     engine::RegisterComponent<ABTester>();
     engine::RegisterComponent<AdManager>();
     engine::RegisterComponent<AnglerFish>();
+    engine::RegisterComponent<Arrow>();
     engine::RegisterComponent<AudioMoodZone>();
     engine::RegisterComponent<BalanceLabel>();
     engine::RegisterComponent<BlockingFog>();
     engine::RegisterComponent<ButtonShareScore>();
     engine::RegisterComponent<ButtonShareScoreIncentivized>();
+    engine::RegisterComponent<Cachette>();
     engine::RegisterComponent<Checkpoint>();
     engine::RegisterComponent<Deeplume::WorldGeneration::Chunk>();
     engine::RegisterComponent<Deeplume::WorldGeneration::ChunkActivator>();
@@ -138,11 +161,14 @@ void RegisterGameTypes() {
     engine::RegisterComponent<DecorativeMonster>();
     engine::RegisterComponent<DeeplumeLight>();
     engine::RegisterComponent<DeeplumeShaderCore>();
+    engine::RegisterComponent<DespawnEffectOnRestart>();
+    engine::RegisterComponent<DestroyOnAwake>();
     engine::RegisterComponent<DisableObjectButton>();
     engine::RegisterComponent<Discovery>();
     engine::RegisterComponent<DiscoveryBeacon>();
     engine::RegisterComponent<DiscoveryNotification>();
     engine::RegisterComponent<DiscoveryScanner>();
+    engine::RegisterComponent<DistanceActivation>();
     engine::RegisterComponent<DoubleTapHint>();
     engine::RegisterComponent<Egg>();
     engine::RegisterComponent<Encyclopedia>();
@@ -151,6 +177,8 @@ void RegisterGameTypes() {
     engine::RegisterComponent<Deeplume::WorldGeneration::ExitHole>();
     engine::RegisterComponent<ExplorationManager>();
     engine::RegisterComponent<FPSCounter>();
+    engine::RegisterComponent<FakeGroundShadow>();
+    engine::RegisterComponent<Deeplume::Gameplay::Visuals::Effects::FakeWallShadow>();
     engine::RegisterComponent<Fish>();
     engine::RegisterComponent<FishModel>();
     engine::RegisterComponent<Deeplume::Testing::Shaders::FishShaderAutoAnimate>();
@@ -167,20 +195,28 @@ void RegisterGameTypes() {
     engine::RegisterComponent<HelpBubbleButton>();
     engine::RegisterComponent<HelpBubbleCloser>();
     engine::RegisterComponent<HighQualitySwitcher>();
+    engine::RegisterComponent<Highlight>();
     engine::RegisterComponent<IncentiveManager>();
+    engine::RegisterComponent<Infinite_Rotation>();
     engine::RegisterComponent<InitApp>();
+    engine::RegisterComponent<Insert>();
+    engine::RegisterComponent<InteractiveLetter>();
     engine::RegisterComponent<IntroFrames>();
     engine::RegisterComponent<Jelly>();
     engine::RegisterComponent<JellyfishBody>();
     engine::RegisterComponent<JellyfishManager>();
     engine::RegisterComponent<KohatoraAvailability>();
     engine::RegisterComponent<KohatoraUnlockButton>();
+    engine::RegisterComponent<LocalRotationFakeShadow>();
     engine::RegisterComponent<LocalizedLabel>();
     engine::RegisterComponent<Localizer>();
+    engine::RegisterComponent<LookAt2D>();
     engine::RegisterComponent<MainMenu>();
+    engine::RegisterComponent<Mechanism>();
     engine::RegisterComponent<MenuNavButton>();
     engine::RegisterComponent<MonitorOutput>();
     engine::RegisterComponent<Monster>();
+    engine::RegisterComponent<MotileLifeform>();
     engine::RegisterComponent<MusicController>();
     engine::RegisterComponent<Ombrel>();
     engine::RegisterComponent<OpenSceneButton>();
@@ -189,18 +225,23 @@ void RegisterGameTypes() {
     engine::RegisterComponent<Performance>();
     engine::RegisterComponent<Deeplume::Testing::PerformanceComparison>();
     engine::RegisterComponent<PerformanceMonitor>();
+    engine::RegisterComponent<PeriodicShadow>();
+    engine::RegisterComponent<PlatformDisable>();
     engine::RegisterComponent<PooledTemplateCatalog>();
     engine::RegisterComponent<PreferenceBoolToggle>();
     engine::RegisterComponent<PreyStandIn>();
     engine::RegisterComponent<ReplaceChildrenWithTemplate>();
     engine::RegisterComponent<ReplayManager>();
+    engine::RegisterComponent<ResetTransforms>();
     engine::RegisterComponent<SaveGameTesting>();
     engine::RegisterComponent<SavedKohatoraConflictResolutionTester>();
     engine::RegisterComponent<SceneLoadTimeTest>();
     engine::RegisterComponent<Screenshot>();
     engine::RegisterComponent<ScreenshotController>();
     engine::RegisterComponent<ShaderTestButton>();
+    engine::RegisterComponent<Shockwave>();
     engine::RegisterComponent<SocialManager>();
+    engine::RegisterComponent<SpikeShadow>();
     engine::RegisterComponent<SplashScreen>();
     engine::RegisterComponent<StarButton>();
     engine::RegisterComponent<StatDisplay>();
@@ -212,6 +253,7 @@ void RegisterGameTypes() {
     engine::RegisterComponent<TitleLetterButton>();
     engine::RegisterComponent<ToggleObjectButton>();
     engine::RegisterComponent<ToggleObjectsButton>();
+    engine::RegisterComponent<TrackPosition>();
     engine::RegisterComponent<TutoToPage>();
     engine::RegisterComponent<Tutorial>();
     engine::RegisterComponent<TutorialManager>();
@@ -220,8 +262,8 @@ void RegisterGameTypes() {
     engine::RegisterComponent<VersionDifficultyMonitor>();
     engine::RegisterComponent<VideoAdButton>();
     engine::RegisterComponent<WallCrawler>();
-    engine::RegisterComponent<WaterBackdrop>();
     engine::RegisterComponent<WatchVideoAdButton>();
+    engine::RegisterComponent<WaterBackdrop>();
     engine::RegisterComponent<WaterMotes>();
     engine::RegisterComponent<WildlifeTestSpawner>();
 }

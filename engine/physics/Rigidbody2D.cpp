@@ -64,6 +64,10 @@ void Rigidbody2D::ApplyMass() {
     float ratio = mass_ / m0;
     float centreSq = b2Dot(md.center, md.center);
     float ic = (md.I - m0 * centreSq) * ratio;  // about the centre of mass
+    if (customCenter_) {
+        md.center = {centerOfMass_.x, centerOfMass_.y};
+        centreSq = b2Dot(md.center, md.center);
+    }
     md.mass = mass_;
     md.I = ic > 1e-9f * mass_ ? ic + mass_ * centreSq : 0.0f;
     body_->SetMassData(&md);
@@ -243,6 +247,13 @@ void Rigidbody2D::WakeUp() {
 
 void Rigidbody2D::Sleep() {
     if (body_) body_->SetAwake(false);
+}
+
+void Rigidbody2D::SetCenterOfMass(Vector2 local) {
+    if (!Finite(local, "centerOfMass")) return;
+    centerOfMass_ = local;
+    customCenter_ = true;
+    ApplyMass();
 }
 
 Vector2 Rigidbody2D::centerOfMass() const {

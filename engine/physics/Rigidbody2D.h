@@ -69,7 +69,9 @@ public:
     bool IsSleeping() const { return !IsAwake(); }
     void WakeUp();
     void Sleep();
-    // Centre of mass in the body's own frame, and in the world.
+    // Centre of mass in the body's own frame, and in the world. Set, it replaces the one the shapes give
+    // (for dynamic bodies), the turning resistance about it kept.
+    void SetCenterOfMass(Vector2 local);
     Vector2 centerOfMass() const;
     Vector2 worldCenterOfMass() const;
     float inertia() const;
@@ -98,6 +100,8 @@ private:
     float gravityScale_ = 1.0f;
     bool fixedRotation_ = false;
     bool continuous_ = false;
+    Vector2 centerOfMass_;
+    bool customCenter_ = false;
     Vector2 velocity_;              // kept while there is no body
     float angularVelocity_ = 0.0f;  // degrees per second, likewise
 
