@@ -34,7 +34,9 @@
 #include "game/InGame/GameManager.h"
 #include "game/InGame/Mechanism/Insert.h"
 #include "game/InGame/Mechanism/Mechanism.h"
+#include "game/InGame/Misc/BorderTeleporter.h"
 #include "game/InGame/Misc/Checkpoint.h"
+#include "game/InGame/Misc/Teleporter.h"
 #include "game/InGame/Player/Egg.h"
 #include "game/InGame/Player/Jelly.h"
 #include "game/InGame/Player/JellyfishBody.h"
@@ -78,6 +80,7 @@
 #include "game/Services/SplashScreen.h"
 #include "game/Services/TextureSwapAnimation.h"
 #include "game/Services/Tools/FPSCounter.h"
+#include "game/Services/Tools/FloatingOrigin.h"
 #include "game/Services/Tools/HighQualitySwitcher.h"
 #include "game/Services/Tools/Performance.h"
 #include "game/Services/Tools/Screenshot.h"
@@ -144,6 +147,7 @@ void RegisterGameTypes() {
     engine::RegisterComponent<AudioMoodZone>();
     engine::RegisterComponent<BalanceLabel>();
     engine::RegisterComponent<BlockingFog>();
+    engine::RegisterComponent<BorderTeleporter>();
     engine::RegisterComponent<ButtonShareScore>();
     engine::RegisterComponent<ButtonShareScoreIncentivized>();
     engine::RegisterComponent<Cachette>();
@@ -182,6 +186,7 @@ void RegisterGameTypes() {
     engine::RegisterComponent<Fish>();
     engine::RegisterComponent<FishModel>();
     engine::RegisterComponent<Deeplume::Testing::Shaders::FishShaderAutoAnimate>();
+    engine::RegisterComponent<FloatingOrigin>();
     engine::RegisterComponent<GameCamera>();
     engine::RegisterComponent<GameManager>();
     engine::RegisterComponent<Deeplume::Services::GameSaving::GameSaver>();
@@ -245,6 +250,7 @@ void RegisterGameTypes() {
     engine::RegisterComponent<SplashScreen>();
     engine::RegisterComponent<StarButton>();
     engine::RegisterComponent<StatDisplay>();
+    engine::RegisterComponent<Teleporter>();
     engine::RegisterComponent<TestTween>();
     engine::RegisterComponent<TestVertexAnim>();
     engine::RegisterComponent<TextureSwapAnimation>();

@@ -204,4 +204,12 @@ void ParticleSystem::Draw(RenderContext& ctx) {
     EmitMesh(ctx, mesh_, M);
 }
 
+void ParticleSystem::ShiftParticles(Vector3 offset) {
+    if (simulationSpace != ParticleSimulationSpace::World) return;
+    for (Particle& p : particles_) {
+        p.position += Vector2{offset.x, offset.y};
+        p.z += offset.z;
+    }
+}
+
 }  // namespace engine

@@ -64,6 +64,9 @@ public:
     bool isStopped() const { return !playing_ && particles_.empty(); }
     int particleCount() const { return static_cast<int>(particles_.size()); }
     float time() const { return time_; }
+    // Moves the live particles of a world-space system by `offset` (the world was moved under them);
+    // local-space particles move with their object anyway.
+    void ShiftParticles(Vector3 offset);
     // Advances the simulation by dt seconds (Update does it with the frame's time).
     void Simulate(float dt);
 

@@ -52,10 +52,13 @@ engine::Routine InteractiveLetter::Appear() {
     if (engine::Renderer* r = renderer_.Get()) r->SetEnabled(true);
     l->transform.SetLocalPosition(flyInStart_);
     l->transform.SetLocalEulerAngles(animFromRotation);
-    move_ = engine::Tween::LocalMove(l->transform, restPosition_, animFromDuration).SetEase(engine::Ease::OutQuad);
-    turn_ = engine::Tween::LocalRotate(l->transform, restRotation_, animFromDuration).SetEase(engine::Ease::OutQuad);
-    fade_ = engine::Tween::Value(0.0f, animatedAlpha, kFadeInDuration, [this](float a) { SetTintAlpha(a); })
-                .SetTarget(&gameObject());
+    move_ = engine::Tween::LocalMove(l->transform, restPosition_, animFromDuration)
+                .SetEase(engine::Ease::OutQuad);
+    turn_ = engine::Tween::LocalRotate(l->transform, restRotation_, animFromDuration)
+                .SetEase(engine::Ease::OutQuad);
+    fade_ = engine::Tween::Value(0.0f, animatedAlpha, kFadeInDuration, [this](float a) {
+                SetTintAlpha(a);
+            }).SetTarget(&gameObject());
 }
 
 void InteractiveLetter::OnCollisionEnter2D(const engine::Collision2D& collision) {

@@ -16,7 +16,8 @@ void ResetTransforms::Awake() {
     for (const auto& r : transforms) {
         const engine::SceneObject* o = r.Get();
         if (resetPositions) positions_.push_back(o ? o->transform.LocalPosition() : engine::Vector3{});
-        if (resetRotations) rotations_.push_back(o ? o->transform.LocalRotation() : engine::Quaternion::identity());
+        if (resetRotations)
+            rotations_.push_back(o ? o->transform.LocalRotation() : engine::Quaternion::identity());
     }
 }
 
@@ -31,8 +32,8 @@ engine::Routine ResetTransforms::ReturnLater() {
     if (pool.IsSpawned(&gameObject()))
         pool.Despawn(&gameObject());
     else
-        engine::Log::Warning("ResetTransforms: " + gameObject().name + " did not come from the pool '" + spawnPool +
-                             "'; it stays");
+        engine::Log::Warning("ResetTransforms: " + gameObject().name + " did not come from the pool '" +
+                             spawnPool + "'; it stays");
 }
 
 void ResetTransforms::OnDisable() {

@@ -9,6 +9,7 @@ void TrackPosition::Reflect(engine::TypeBuilder<TrackPosition>& t) {
     t.Field("trackZ", &TrackPosition::trackZ);
     t.Field("minMaxY", &TrackPosition::minMaxY);
     t.Field("interval", &TrackPosition::interval);
+    t.Message("OnWorldShift", &TrackPosition::OnWorldShift);
 }
 
 void TrackPosition::OnEnable() {

@@ -21,6 +21,8 @@ public:
 
     static void Reflect(engine::TypeBuilder<TrackPosition>& t);
     void OnEnable() override;
+    // The world moved: the kept place moves with it.
+    void OnWorldShift(engine::Vector3 offset) { startPos += offset; }
 
 private:
     engine::Routine Track();

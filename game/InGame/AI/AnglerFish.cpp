@@ -95,7 +95,12 @@ const char* AnglerFish::StateName(AIState state) {
     return "unknown";
 }
 
+void AnglerFish::OnWorldShift(engine::Vector3 offset) {
+    CreaturePursuit::ShiftNodes(Follownodes, offset);
+}
+
 void AnglerFish::Reflect(engine::TypeBuilder<AnglerFish>& t) {
+    t.Message("OnWorldShift", &AnglerFish::OnWorldShift);
     t.Field("debugMode", &AnglerFish::debugMode);
     t.Field("persistent", &AnglerFish::persistent);
     t.Field("startAsleep", &AnglerFish::startAsleep);

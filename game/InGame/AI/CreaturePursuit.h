@@ -34,6 +34,14 @@ public:
     // sight of the player follows the player's last seen positions (`nodes`), dropping each one it
     // reaches. Writes the way to go into `targetDirection` and returns true, or returns false when the
     // chase is over: another creature out of sight, or a blocker between the creature and the player.
+    // The breadcrumbs moved with the world when the floating origin shifts it.
+    template <typename V>
+    static void ShiftNodes(std::vector<V>& nodes, engine::Vector3 offset) {
+        for (V& n : nodes) {
+            n.x += offset.x;
+            n.y += offset.y;
+        }
+    }
     static bool FindPath(const PursuitInput& in, std::vector<engine::Vector2>& nodes,
                          engine::Vector2& targetDirection);
 

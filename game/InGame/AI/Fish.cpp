@@ -114,7 +114,12 @@ const char* Fish::StateName(AIState state) {
     return "unknown";
 }
 
+void Fish::OnWorldShift(engine::Vector3 offset) {
+    CreaturePursuit::ShiftNodes(Follownodes, offset);
+}
+
 void Fish::Reflect(engine::TypeBuilder<Fish>& t) {
+    t.Message("OnWorldShift", &Fish::OnWorldShift);
     t.Field("debugMode", &Fish::debugMode);
     t.Field("persistent", &Fish::persistent);
     t.Field("edible", &Fish::edible);

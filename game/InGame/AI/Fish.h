@@ -228,6 +228,8 @@ public:
     void OnCollisionEnter2D(const engine::Collision2D& collision) override;
     void OnTriggerEnter2D(engine::Collider2D& other) override;
 
+    // The world moved under the creature: its breadcrumbs move with it.
+    void OnWorldShift(engine::Vector3 offset);
     static void Reflect(engine::TypeBuilder<Fish>& t);
     // The words of the states, as the state file and the log write them.
     static const char* StateName(AIState state);

@@ -87,7 +87,12 @@ const char* Parasite::StateName(AIState state) {
     return "unknown";
 }
 
+void Parasite::OnWorldShift(engine::Vector3 offset) {
+    CreaturePursuit::ShiftNodes(Follownodes, offset);
+}
+
 void Parasite::Reflect(engine::TypeBuilder<Parasite>& t) {
+    t.Message("OnWorldShift", &Parasite::OnWorldShift);
     t.Field("debugMode", &Parasite::debugMode);
     t.Field("persistent", &Parasite::persistent);
     t.Field("wanderSpeed", &Parasite::wanderSpeed);

@@ -87,7 +87,12 @@ const char* WallCrawler::StateName(AIState state) {
     return "unknown";
 }
 
+void WallCrawler::OnWorldShift(engine::Vector3 offset) {
+    CreaturePursuit::ShiftNodes(Follownodes, offset);
+}
+
 void WallCrawler::Reflect(engine::TypeBuilder<WallCrawler>& t) {
+    t.Message("OnWorldShift", &WallCrawler::OnWorldShift);
     t.Field("debugMode", &WallCrawler::debugMode);
     t.Field("passive", &WallCrawler::passive);
     t.Field("bodyHalf", &WallCrawler::bodyHalf);

@@ -114,6 +114,8 @@ public:
     void OnCollisionEnter2D(const engine::Collision2D& collision) override;
     void OnTriggerEnter2D(engine::Collider2D& other) override;
 
+    // The world moved under the creature: its breadcrumbs move with it.
+    void OnWorldShift(engine::Vector3 offset);
     static void Reflect(engine::TypeBuilder<WallCrawler>& t);
     static const char* StateName(AIState state);
 

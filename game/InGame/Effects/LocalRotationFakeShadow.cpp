@@ -26,6 +26,6 @@ void LocalRotationFakeShadow::Turn() {
     engine::Vector3 l = thisTransform->LocalPosition();
     float dx = p.x - l.x, dz = p.z - l.z;
     if (dx * dx + dz * dz <= kMinOffsetSqr) return;
-    thisTransform->SetLocalRotation(engine::Quaternion::AngleAxis(std::atan2(dx, dz) * engine::Mathf::Rad2Deg,
-                                                                  engine::Vector3::up()));
+    thisTransform->SetLocalRotation(
+        engine::Quaternion::AngleAxis(std::atan2(dx, dz) * engine::Mathf::Rad2Deg, engine::Vector3::up()));
 }

@@ -33,7 +33,8 @@ TEST_F(PropsTest, DistanceActivationShowsNearAndHidesOnlyClearlyBeyond) {
         bool shown;
     };
     // Showing within 10; hiding only past sqrt(1.28) x 10, about 11.3.
-    for (Step s : {Step{10.5f, false}, Step{9.5f, true}, Step{11.0f, true}, Step{11.5f, false}, Step{9.9f, true}}) {
+    for (Step s :
+         {Step{10.5f, false}, Step{9.5f, true}, Step{11.0f, true}, Step{11.5f, false}, Step{9.9f, true}}) {
         MovePlayer({s.x, 0, 0});
         Seconds(2.1f);
         EXPECT_EQ(shown->activeSelf(), s.shown) << "player at " << s.x;
@@ -133,10 +134,12 @@ TEST_F(PropsTest, ResetTransformsPutsPartsBackAndReturnsOnlyWhatItsPoolSpawned) 
 }
 
 TEST_F(PropsTest, ResetTransformsReturnsASpawnedPieceAfterItsTimerButNeverAtTheMinimum) {
-    WriteContent("templates/TimedPiece.json",
-                 R"({"objects":[{"name":"TimedPiece","components":[{"type":"ResetTransforms","autoDisableTimer":0.5,"spawnPool":"Effects"}]}]})");
-    WriteContent("templates/InstantPiece.json",
-                 R"({"objects":[{"name":"InstantPiece","components":[{"type":"ResetTransforms","autoDisableTimer":0.1,"spawnPool":"Effects"}]}]})");
+    WriteContent(
+        "templates/TimedPiece.json",
+        R"({"objects":[{"name":"TimedPiece","components":[{"type":"ResetTransforms","autoDisableTimer":0.5,"spawnPool":"Effects"}]}]})");
+    WriteContent(
+        "templates/InstantPiece.json",
+        R"({"objects":[{"name":"InstantPiece","components":[{"type":"ResetTransforms","autoDisableTimer":0.1,"spawnPool":"Effects"}]}]})");
     SpawnPool& pool = Pools::Get(*world).Pool("Effects");
     SceneObject* timed = pool.Spawn("TimedPiece").Get();
     SceneObject* instant = pool.Spawn("InstantPiece").Get();

@@ -68,7 +68,8 @@ TEST_F(PropsTest, AWallShadowWithoutScaleReferenceNeverScales) {
 TEST_F(PropsTest, PooledEffectsGoBackAtAResetAndAShockwaveAfterGrowing) {
     WriteContent("templates/Lingering.json",
                  R"({"objects":[{"name":"Lingering","components":[{"type":"DespawnEffectOnRestart"}]}]})");
-    WriteContent("templates/Wave.json", R"({"objects":[{"name":"Wave","components":[{"type":"Shockwave"}]}]})");
+    WriteContent("templates/Wave.json",
+                 R"({"objects":[{"name":"Wave","components":[{"type":"Shockwave"}]}]})");
     SpawnPool& effects = Pools::Get(*world).Pool("Effects");
     SceneObject* lingering = effects.Spawn("Lingering").Get();
     SceneObject* wave = effects.Spawn("Wave").Get();
