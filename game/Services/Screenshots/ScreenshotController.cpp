@@ -198,6 +198,14 @@ engine::Routine ScreenshotController::ApplyDeathScreenshot() {
     // Until the copy of this death is composed, a share would send the last run's.
     watermarkName_.clear();
     for (int i = 0; i < kUploadFrames; ++i) co_await engine::NextFrame();
+    // Without a picture of this run's death the last run's is still in the texture: show and share
+    // nothing rather than another death.
+    if (!deathPictureTaken_) {
+        for (auto* widget : {ScreenshotContainer.Get(), ScreenshotWidgetTexture.Get()})
+            if (widget) widget->ClearTexture();
+        engine::Log::Warning("ScreenshotController: no picture was taken of this death");
+        co_return;
+    }
     if (engine::UITexture* shown = ScreenshotContainer.Get()) shown->SetTexture(DeathScreenshotTex);
     for (int i = 0; i < kUploadFrames; ++i) co_await engine::NextFrame();
     if (engine::UILabel* label = WatermarkScore.Get()) label->SetText(std::to_string(RunScore()));

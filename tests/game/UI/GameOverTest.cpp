@@ -221,6 +221,15 @@ TEST_F(GameOverTest, TheDeathPictureIsShownAndItsCopyCarriesTheScore) {
     EXPECT_EQ(shots->watermarkName(), "DeeplumeScore1234");
     EXPECT_GT(WhiteInScoreBand(shots->WatermarkedTex), sevenWhite) << "four digits cover more than one";
     EXPECT_NE(first.pixels, shots->WatermarkedTex.pixels);
+
+    // A death that got no picture (here the camera is gone) shows and shares none, not the last one.
+    Replay();
+    world->Destroy(&shots->ScreenshotCamera->gameObject());
+    Frames(1);
+    EndRun(2);
+    EXPECT_FALSE(shots->deathPictureTaken());
+    EXPECT_FALSE(onWindow->hasTexture());
+    EXPECT_FALSE(shots->HasWatermark());
 }
 
 // The share control sends the copy of this death, read at the tap, through the platform's own sheet
