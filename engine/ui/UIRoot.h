@@ -31,6 +31,8 @@ public:
     // Roots draw, and take touches, in increasing order of this; equal orders keep the order in which the
     // roots were enabled. A debug overlay sets it high to stay over the game's windows.
     int sortingOrder = 0;
+    // Given a camera, even one since destroyed: such a root is never drawn over the screen.
+    bool drawnByCamera() const { return !(camera.Handle() == ObjectHandle{}); }
 
     // The screen size the UI was last laid out for; the UI system sets it each frame.
     void SetScreenSize(int pixelWidth, int pixelHeight);

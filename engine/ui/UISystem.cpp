@@ -181,7 +181,8 @@ void UISystem::LayoutRoots(int pixelWidth, int pixelHeight, const Camera* camera
     std::vector<UIRoot*> roots = roots_;  // a label's layout cannot add roots, but stay safe
     for (size_t ri = 0; ri < roots.size(); ++ri) {
         UIRoot* root = roots[ri];
-        if (!root->isActiveAndEnabled() || root->camera.Get() != camera) continue;
+        if (!root->isActiveAndEnabled() || (camera ? root->camera.Get() != camera : root->drawnByCamera()))
+            continue;
         root->SetScreenSize(pixelWidth, pixelHeight);
         if (!root->hasScreen()) continue;  // minimised: nothing to lay out for
         Context ctx;
@@ -356,7 +357,7 @@ void UISystem::DrawBatches(Graphics& g, const IntRect& area) {
 
 UIRoot* UISystem::RootFor(Vector2) const {
     for (UIRoot* r : roots_)
-        if (r->isActiveAndEnabled() && r->hasScreen() && !r->camera) return r;
+        if (r->isActiveAndEnabled() && r->hasScreen() && !r->drawnByCamera()) return r;
     return nullptr;
 }
 

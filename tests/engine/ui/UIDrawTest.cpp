@@ -244,6 +244,11 @@ TEST(UIDrawTest, ARootDrawnByACameraGoesIntoItsTextureOnly) {
     EXPECT_LT(At(screen, UIScene::Pixel(-16, 0)).r, 0.2f) << "the camera's UI is not on the screen";
     EXPECT_EQ(s.ui.HitTest({360 - 16, 640}), nullptr);
     EXPECT_EQ(s.ui.drawnWidgets(), 1);
+
+    s.world.Destroy(camObject);
+    s.Frame();
+    ASSERT_TRUE(rs.Capture(screen));
+    EXPECT_LT(At(screen, UIScene::Pixel(-16, 0)).r, 0.2f) << "nor once its camera is gone";
 }
 
 TEST(UIDrawTest, AlphaInheritsDownTheTreeAndOnlyContainersTint) {
