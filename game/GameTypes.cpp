@@ -7,6 +7,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "game/InGame/AI/AnglerFish.h"
+#include "game/InGame/AI/BulbFish.h"
 #include "game/InGame/AI/Fish.h"
 #include "game/InGame/AI/FishModel.h"
 #include "game/InGame/AI/GiantSquid.h"
@@ -18,6 +19,7 @@
 #include "game/InGame/Audio/MusicController.h"
 #include "game/InGame/Camera/GameCamera.h"
 #include "game/InGame/Collectibles/CollectibleKohatora.h"
+#include "game/InGame/Collectibles/CollectibleStar.h"
 #include "game/InGame/Effects/DespawnEffectOnRestart.h"
 #include "game/InGame/Effects/FakeGroundShadow.h"
 #include "game/InGame/Effects/FakeWallShadow.h"
@@ -148,6 +150,7 @@ void RegisterGameTypes() {
     engine::RegisterComponent<BalanceLabel>();
     engine::RegisterComponent<BlockingFog>();
     engine::RegisterComponent<BorderTeleporter>();
+    engine::RegisterComponent<BulbFish>();
     engine::RegisterComponent<ButtonShareScore>();
     engine::RegisterComponent<ButtonShareScoreIncentivized>();
     engine::RegisterComponent<Cachette>();
@@ -156,6 +159,7 @@ void RegisterGameTypes() {
     engine::RegisterComponent<Deeplume::WorldGeneration::ChunkActivator>();
     engine::RegisterComponent<ChunkBoundariesUpdater>();
     engine::RegisterComponent<CollectibleKohatora>();
+    engine::RegisterComponent<Deeplume::Currency::CollectibleStar>();
     engine::RegisterComponent<Confuser>();
     engine::RegisterComponent<Deeplume::WorldGeneration::Connector>();
     engine::RegisterComponent<Deeplume::UI::DebugConfirmButton>();

@@ -130,6 +130,22 @@ bool SpawnPool::IsSpawned(const SceneObject* object) const {
     return i >= 0 && instances_[static_cast<size_t>(i)].spawnId != 0;
 }
 
+PooledRef SpawnPool::Track(SceneObject* object) const {
+    int i = FindInstance(object);
+    if (i < 0 || instances_[static_cast<size_t>(i)].spawnId == 0) return {};
+    return {Ref<SceneObject>(object), instances_[static_cast<size_t>(i)].spawnId};
+}
+
+bool SpawnPool::IsCurrent(const PooledRef& handle) const {
+    if (!handle) return false;
+    int i = FindInstance(handle.Get());
+    return i >= 0 && instances_[static_cast<size_t>(i)].spawnId == handle.spawnId;
+}
+
+void SpawnPool::Despawn(const PooledRef& handle) {
+    if (IsCurrent(handle)) DespawnNow(static_cast<uint32_t>(FindInstance(handle.Get())));
+}
+
 void SpawnPool::Despawn(SceneObject* object, float delay) {
     int i = FindInstance(object);
     if (i < 0) {

@@ -10,6 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Vector3.h"
+#include "engine/pool/PooledRef.h"
 
 namespace engine {
 
@@ -49,6 +50,13 @@ public:
     std::vector<std::string> TemplateNames() const;
 
     bool IsSpawned(const SceneObject* object) const;
+
+    // A handle on the instance's current spawn; empty when the object is not spawned by this pool.
+    PooledRef Track(SceneObject* object) const;
+    // True while the handle's spawn is still the live one (not returned, destroyed or spawned anew).
+    bool IsCurrent(const PooledRef& handle) const;
+    // Returns the instance only while the handle's spawn is live; a stale handle is left alone.
+    void Despawn(const PooledRef& handle);
     // The live spawned instances, oldest spawn first.
     std::vector<SceneObject*> Spawned() const;
     size_t SpawnedCount() const;

@@ -196,12 +196,18 @@ void GameManager::OnApplicationQuit() {
 void GameManager::RegisterState() {
     engine::StateSnapshot::Register("GameManager", this, [this] {
         return nlohmann::json{
-            {"score", curScore},          {"difficulty", Difficulty},     {"playing", playing},
-            {"gameOver", gameOver},       {"showGameOver", showGameOver}, {"gamePaused", gamePaused},
-            {"minutesPlayed", TimePlayed}};
+            {"score", curScore},           {"difficulty", Difficulty},        {"playing", playing},
+            {"gameOver", gameOver},        {"showGameOver", showGameOver},    {"gamePaused", gamePaused},
+            {"minutesPlayed", TimePlayed}, {"starsCollected", starsCollected}};
     });
     engine::StateSnapshot::Register("ChunkLoader", this, [this] {
         return chunkLoader_ ? chunkLoader_->StateJson() : nlohmann::json::object();
+    });
+    // How many instances each named pool has out: what the chunks spawned and returned shows here.
+    engine::StateSnapshot::Register("Pools", this, [this] {
+        nlohmann::json pools = nlohmann::json::object();
+        for (const auto& pool : engine::Pools::Get(world()).All()) pools[pool->name()] = pool->SpawnedCount();
+        return pools;
     });
 }
 

@@ -29,6 +29,9 @@ int PartsOf(const std::string& item) {
 TEST(MusicRun, StrokesPlayTheWanderPhrasesNoteByNoteAndTheRunCanBeHeard) {
     GameRun run;
     run.frames = static_cast<long long>((kHatch + 12.0) * 60);
+    // The swim ends in the chunk drawn above the start chunk; this seed's draw is one without a mood zone
+    // (a danger or escape zone would rightly change the music).
+    run.seed = 4;
     const int strokes = 12;
     run.input.push_back(std::to_string(kHatch) + kSwipe);
     for (int i = 1; i <= strokes; ++i) run.input.push_back(std::to_string(kHatch + 0.8 * i) + kSwipe);

@@ -61,6 +61,19 @@ std::string MoodTemplate(const std::string& mood) {
     return "AudioMoodZone_" + name;
 }
 
+std::vector<std::string> BoulderSet(const std::string& word) {
+    std::vector<std::string> names;
+    char buf[32];
+    if (word == "rock" || word == "mixed")
+        for (int i = 0; i < 10; ++i) {
+            std::snprintf(buf, sizeof buf, "Boulder_%02d", i);
+            names.push_back(buf);
+        }
+    if (word == "crystal" || word == "mixed")
+        for (int i = 0; i < 9; ++i) names.push_back("CrystalBoulder_" + std::to_string(i));
+    return names;
+}
+
 char SceneKind(const std::string& scene) {
     if (scene.size() < 2) return 0;
     char k = scene[0];
@@ -175,6 +188,12 @@ bool ParseArea(const std::string& key, const std::string& text, const Place& pla
     }
     Area a;
     a.letter = k[1][0];
+    for (const Area& other : l.areas)
+        if (other.letter == a.letter) {
+            problems.push_back({place, std::string("area ") + a.letter + " is listed twice (also at " +
+                                           other.place.Text() + ")"});
+            return false;
+        }
     a.place = place;
     static const std::vector<std::string> kinds = {"star",   "prey",    "boulder",      "fixed",
                                                    "motile", "sessile", "smallsessile", "nothing"};
@@ -290,11 +309,20 @@ bool ReadLayout(const fs::path& path, const std::string& displayName, Layout& l,
         } else if (key == "mood") {
             ok &= ParseMood(value, place, l, problems);
         } else if (key == "fixed") {
-            if (value.empty()) {
-                problems.push_back({place, "fixed names the template of the 'f' cells"});
+            l.fixedElements.clear();
+            for (const std::string& name : Split(value, ','))
+                if (!name.empty()) l.fixedElements.push_back(name);
+            if (l.fixedElements.empty()) {
+                problems.push_back(
+                    {place, "fixed names the templates of the 'f' cells, as 'fixed: Coral, Stalagmite'"});
                 ok = false;
             }
-            l.fixedElement = value;
+        } else if (key == "boulders") {
+            l.boulders = BoulderSet(value);
+            if (l.boulders.empty()) {
+                problems.push_back({place, "boulders is 'rock', 'crystal' or 'mixed', not '" + value + "'"});
+                ok = false;
+            }
         } else if (key == "grid") {
             inGrid = true;
             l.gridLine = n + 1;

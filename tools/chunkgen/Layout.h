@@ -72,7 +72,9 @@ struct Layout {
     std::vector<Exit> exits;
     std::vector<Area> areas;
     std::vector<MoodZone> moods;
-    std::string fixedElement = "Coral";  // the template the 'f' cells hold
+    // The templates the 'f' and 'b' cells hold: each cell draws one of its list (stable per scene).
+    std::vector<std::string> fixedElements{"Coral"};
+    std::vector<std::string> boulders;  // empty: the rock boulders (see BoulderSet)
     // grid[row][col], row 0 at the top.
     std::vector<std::string> grid;
     int gridLine = 0;  // the file line of row 0
@@ -84,6 +86,10 @@ struct Layout {
     // The same layout mirrored left to right (left and right exits swap).
     Layout Flipped() const;
 };
+
+// The boulder templates of a "boulders:" word: "rock" (Boulder_00 to Boulder_09), "crystal"
+// (CrystalBoulder_0 to CrystalBoulder_8) or "mixed" (both); empty for any other word.
+std::vector<std::string> BoulderSet(const std::string& word);
 
 // One line of the chunk list: a scene and what it is made of.
 struct SceneEntry {

@@ -294,7 +294,7 @@ json BuildScene(const SceneEntry& entry, const Layout& layout, const BiomeStyle&
     json fixed = json::array(), boulders = json::array(), stars = json::array(), prey = json::array(),
          motile = json::array(), sessile = json::array(), small = json::array();
     int lights = 0, holes = 0;
-    std::map<char, std::vector<Vec2>> areaCells;
+    std::map<char, std::vector<std::pair<int, int>>> areaCells;
     std::map<char, std::vector<std::pair<int, int>>> doorCells;
     std::vector<std::pair<int, int>> triggerCells;
     auto rotationOnWall = [&](int r, int c) {
@@ -308,6 +308,19 @@ json BuildScene(const SceneEntry& entry, const Layout& layout, const BiomeStyle&
         return 0.0f;
     };
     const int biome = style.biomeValue;
+    // Each 'f' and 'b' cell holds one template of its list, the same one every time the scene is made.
+    const std::vector<std::string> boulderNames =
+        layout.boulders.empty() ? BoulderSet("rock") : layout.boulders;
+    auto pickFrom = [&](const std::vector<std::string>& names, Vec2 at) -> const std::string& {
+        uint32_t h = NameSeed(std::to_string(at.x) + "," + std::to_string(at.y)) ^ seed;
+        return names[h % names.size()];
+    };
+    auto boulderAt = [&](Vec2 at) {
+        return SpawnRef(pickFrom(boulderNames, at), frame.ToWorldAxes(at), frame.facing);
+    };
+    auto fixedAt = [&](Vec2 at) {
+        return SpawnRef(pickFrom(layout.fixedElements, at), frame.ToWorldAxes(at), frame.facing);
+    };
     auto bio = [&](Vec2 at) { return json{{"Position", Vec(frame.ToWorldAxes(at))}, {"Biome", biome}}; };
     auto rotBio = [&](Vec2 at, float angle) {
         return json{{"Position", Vec(frame.ToWorldAxes(at))},
@@ -336,10 +349,10 @@ json BuildScene(const SceneEntry& entry, const Layout& layout, const BiomeStyle&
                     prey.push_back(Vec(frame.ToWorldAxes(at)));
                     break;
                 case 'b':
-                    boulders.push_back(SpawnRef("Boulder", frame.ToWorldAxes(at), frame.facing));
+                    boulders.push_back(boulderAt(at));
                     break;
                 case 'f':
-                    fixed.push_back(SpawnRef(layout.fixedElement, frame.ToWorldAxes(at), frame.facing));
+                    fixed.push_back(fixedAt(at));
                     break;
                 case 'm':
                     motile.push_back(bio(at));
@@ -362,7 +375,7 @@ json BuildScene(const SceneEntry& entry, const Layout& layout, const BiomeStyle&
                     break;
                 default:
                     if (s >= '1' && s <= '9') doorCells[s].push_back({r, c});
-                    if (s >= 'A' && s <= 'H') areaCells[s].push_back(at);
+                    if (s >= 'A' && s <= 'H') areaCells[s].push_back({r, c});
                     break;
             }
         }
@@ -465,22 +478,22 @@ json BuildScene(const SceneEntry& entry, const Layout& layout, const BiomeStyle&
                           {"MotileWildlifeSpawnpoints", json::array()},
                           {"SessileWildlifeSpawnpoints", json::array()},
                           {"SmallSessileWildlifeSpawnpoints", json::array()}};
-            for (Vec2 at : areaCells[a.letter]) {
+            for (auto [r, c] : areaCells[a.letter]) {
+                Vec2 at = frame.CellCentre(r, c);
                 if (v.kind == "star")
                     group["StarSpawnpoints"].push_back(star(at));
                 else if (v.kind == "prey")
                     group["PreySpawnpoints"].push_back(Vec(frame.ToWorldAxes(at)));
                 else if (v.kind == "boulder")
-                    group["Boulders"].push_back(SpawnRef("Boulder", frame.ToWorldAxes(at), frame.facing));
+                    group["Boulders"].push_back(boulderAt(at));
                 else if (v.kind == "fixed")
-                    group["FixedElements"].push_back(
-                        SpawnRef(layout.fixedElement, frame.ToWorldAxes(at), frame.facing));
+                    group["FixedElements"].push_back(fixedAt(at));
                 else if (v.kind == "motile")
                     group["MotileWildlifeSpawnpoints"].push_back(bio(at));
                 else if (v.kind == "sessile")
-                    group["SessileWildlifeSpawnpoints"].push_back(rotBio(at, 0));
+                    group["SessileWildlifeSpawnpoints"].push_back(rotBio(at, rotationOnWall(r, c)));
                 else if (v.kind == "smallsessile")
-                    group["SmallSessileWildlifeSpawnpoints"].push_back(rotBio(at, 0));
+                    group["SmallSessileWildlifeSpawnpoints"].push_back(rotBio(at, rotationOnWall(r, c)));
             }
             // The variant's authoring name decides its difficulty range; the game reads the parsed fields.
             int mn = 0, mx = 0;

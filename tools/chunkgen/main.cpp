@@ -16,6 +16,7 @@
 
 #include "Layout.h"
 #include "SceneWriter.h"
+#include "SpawnDataCheck.h"
 #include "Style.h"
 #include "Validator.h"
 
@@ -93,6 +94,9 @@ int Generate(const fs::path& contentDir, const fs::path& scenesDir) {
         nlohmann::ordered_json scene =
             BuildScene(e, LayoutFor(content, e), *FindBiomeStyle(e.biome), moodTemplates);
         std::string text = scene.dump();
+        // A scene whose spawn data the game could not place is refused before it is written.
+        CheckSpawnData(e, nlohmann::json::parse(text), contentDir / "templates", problems);
+        if (!problems.empty()) return Report(problems);
         fs::path file = scenesDir / (e.scene + ".json");
         // Unchanged scenes keep their files, so nothing downstream rebuilds for them.
         std::ifstream old(file, std::ios::binary);
@@ -117,7 +121,9 @@ int Check(const fs::path& contentDir, const fs::path& scenesDir) {
     CheckContent(contentDir, content, moodTemplates, problems);
     for (const SceneEntry& e : content.scenes) {
         nlohmann::json scene;
-        if (ReadJsonFile(scenesDir / (e.scene + ".json"), scene, problems)) CheckScene(e, scene, problems);
+        if (!ReadJsonFile(scenesDir / (e.scene + ".json"), scene, problems)) continue;
+        CheckScene(e, scene, problems);
+        CheckSpawnData(e, scene, contentDir / "templates", problems);
     }
     if (problems.empty()) std::printf("chunkgen: %zu chunk scenes are sound\n", content.scenes.size());
     return Report(problems);

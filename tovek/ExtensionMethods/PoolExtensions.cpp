@@ -65,6 +65,10 @@ void PoolExtensions::DespawnList(engine::SpawnPool& pool,
         if (o) pool.Despawn(o.Get());
 }
 
+void PoolExtensions::DespawnList(engine::SpawnPool& pool, const std::vector<engine::PooledRef>& list) {
+    for (const engine::PooledRef& handle : list) pool.Despawn(handle);
+}
+
 bool PoolExtensions::InArea(const engine::Rect& area, float x, float y) {
     return InSpan(x, area.x, area.width) && InSpan(y, area.y, area.height);
 }

@@ -42,6 +42,9 @@ public:
     static void DespawnList(engine::SpawnPool& pool, const std::vector<engine::Transform*>& list);
     static void DespawnList(engine::SpawnPool& pool,
                             const std::vector<engine::Ref<engine::SceneObject>>& list);
+    // Returns the listed spawns that are still live; one already returned, or returned and spawned again
+    // elsewhere since, is skipped, so nothing is returned twice or taken from its new place.
+    static void DespawnList(engine::SpawnPool& pool, const std::vector<engine::PooledRef>& list);
 
     // Despawns every spawned instance whose world position lies in the rectangle (see InArea).
     static void DespawnInArea(engine::SpawnPool& pool, const engine::Rect& area);

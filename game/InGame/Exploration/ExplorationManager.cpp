@@ -208,7 +208,7 @@ void ExplorationManager::DiscoverLifeformByName(const std::string& lifeformName)
     if (!player || !player->born || player->isDead) return;
     if (gameManager->tutorialManager && gameManager->tutorialManager->inTutorial) return;
     const Deeplume::Core::Wildlife* wildlife = gameManager->Wildlife();
-    const LifeformConfig* lifeform = wildlife ? wildlife->GetLifeformConfig(lifeformName) : nullptr;
+    const LifeformConfig* lifeform = wildlife ? wildlife->GetLifeform(lifeformName) : nullptr;
     if (lifeform) DiscoverLifeform(*lifeform, true);
 }
 

@@ -181,7 +181,8 @@ TEST_F(GameManagerTest, InstanceIsTheHubOnTheTaggedObject) {
     MakeHub();
     EXPECT_EQ(GameManager::Instance(), hub) << "a new game scene's hub is found again";
     EXPECT_NE(hub->ChunkLoader(), nullptr);
-    EXPECT_GT(hub->Wildlife()->Count(), 0u) << "the registry is built from the database's lifeforms";
+    EXPECT_GT(hub->Wildlife()->Lifeforms().size(), 0u)
+        << "the registry is built from the database's lifeforms";
 }
 
 TEST_F(GameManagerTest, StartGiftIsGivenOnceAndOnlyToAnEmptyWallet) {

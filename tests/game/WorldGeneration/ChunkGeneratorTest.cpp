@@ -38,9 +38,9 @@ protected:
 
     ChunkGenerator() { UseOwnContent({"templates", "physics"}); }
 
-    // The real chunk content, but `moodLines` in place of the test layout's own mood lines (inserted
-    // right after its exits line, which is its third line).
-    void WriteChunks(const std::string& moodLines) {
+    // The real chunk content, but `lines` in place of the test layout's own lines that start with
+    // `replaced` (inserted right after its exits line, which is its third line).
+    void WriteChunks(const std::string& lines, const std::string& replaced = "mood:") {
         fs::path real = RealContent() / "chunks";
         WriteContent("chunks/chunks.txt", ReadText(real / "chunks.txt"));
         for (const auto& f : fs::directory_iterator(real / "layouts")) {
@@ -49,9 +49,9 @@ protected:
                 std::stringstream in(text);
                 std::string out, line;
                 while (std::getline(in, line)) {
-                    if (line.rfind("mood:", 0) == 0) continue;
+                    if (line.rfind(replaced, 0) == 0) continue;
                     out += line + "\n";
-                    if (line.rfind("exits:", 0) == 0) out += moodLines;
+                    if (line.rfind("exits:", 0) == 0) out += lines;
                 }
                 text = out;
             }
@@ -71,6 +71,12 @@ protected:
     }
 
     fs::path Scenes() const { return dir / "scenes"; }
+
+    // The Chunk component of a generated scene.
+    nlohmann::json ChunkOf(const std::string& scene) const {
+        auto j = nlohmann::json::parse(ReadText(Scenes() / (scene + ".json")));
+        return *FindComponent(j["objects"][0]["children"][0], "Chunk");
+    }
 
     // The mood zones among the chunk object's children of a generated scene.
     std::vector<nlohmann::json> MoodZones(const std::string& scene) const {
@@ -160,6 +166,61 @@ TEST_F(ChunkGenerator, AMoodWithoutItsTemplateIsRefused) {
             WriteContent(fs::path("templates") / f.path().filename(), ReadText(f.path()));
     EXPECT_NE(Generate(), 0);
     EXPECT_NE(errors.find("AudioMoodZone_Danger.json:0: cannot be read"), std::string::npos) << errors;
+}
+
+// The test layout (corridor-straight) draws two A cells and one B cell; each case gives its area lines.
+struct SpawnDataCase {
+    const char* what;
+    const char* lines;
+    const char* error;  // null: accepted
+};
+
+const SpawnDataCase kSpawnDataCases[] = {
+    {"ranges, words and a boulder set",
+     "area A: 0/5 star; 5/0 motile\narea B: any boulder\nboulders: crystal\n", nullptr},
+    {"a template nobody made", "area A: any fixed\narea B: any nothing\nfixed: Driftwood\n",
+     "the fixed element template 'Driftwood' does not exist"},
+    {"a range without its end", "area A: 3/ star\narea B: any nothing\n", "'3/' is not a difficulty range"},
+    {"a range that is no number", "area A: a/5 star\narea B: any nothing\n",
+     "'a/5' is not a difficulty range"},
+    {"an area without alternatives", "area A:\narea B: any nothing\n", "area A has no alternative"},
+    {"an area listed twice", "area A: any star\narea A: any prey\narea B: any nothing\n",
+     "area A is listed twice"},
+    {"an unknown boulder set", "area A: any star\narea B: any nothing\nboulders: granite\n",
+     "boulders is 'rock', 'crystal' or 'mixed'"},
+};
+
+TEST_F(ChunkGenerator, SpawnDataIsWrittenForTheSpawnerOrRefused) {
+    for (const SpawnDataCase& c : kSpawnDataCases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(Scenes());
+        WriteChunks(c.lines, "area");
+        int rc = Generate();
+        if (c.error) {
+            EXPECT_NE(rc, 0);
+            EXPECT_NE(errors.find(c.error), std::string::npos) << errors;
+            continue;
+        }
+        ASSERT_EQ(rc, 0) << errors;
+        nlohmann::json chunk = ChunkOf("U1");
+        const auto& areas = chunk["varyingAreas"];
+        ASSERT_EQ(areas.size(), 2u);
+        const auto& a = areas[0]["areaVariants"];
+        ASSERT_EQ(a.size(), 2u);
+        EXPECT_EQ(a[0]["minDifficulty"], 0);
+        EXPECT_EQ(a[0]["maxDifficulty"], 5);
+        EXPECT_EQ(a[1]["minDifficulty"], 5);
+        EXPECT_EQ(a[1]["maxDifficulty"], 0);
+        EXPECT_EQ(a[0]["spawnableGroup"]["StarSpawnpoints"].size(), 2u);
+        EXPECT_EQ(a[1]["spawnableGroup"]["MotileWildlifeSpawnpoints"].size(), 2u);
+        EXPECT_FALSE(areas[1]["areaVariants"][0]["useDifficulty"].get<bool>()) << "'any' has no range";
+        const auto& boulders = areas[1]["areaVariants"][0]["spawnableGroup"]["Boulders"];
+        ASSERT_EQ(boulders.size(), 1u);
+        EXPECT_EQ(boulders[0]["name"].get<std::string>().rfind("CrystalBoulder_", 0), 0u) << boulders.dump();
+        // Every wildlife point carries the scene's biome (U1 is Arapoa).
+        for (const auto& p : chunk["spawnpoints"]["MotileWildlifeSpawnpoints"])
+            EXPECT_EQ(p["Biome"], 101180116);
+    }
 }
 
 }  // namespace

@@ -266,7 +266,7 @@ TEST_F(ChunkTest, TheTutorialStartChunkSpawnsNothingAndItsCleanUpStopsOnceItHasL
     Chunk* tutorialChunk = world->Find("S0")->GetComponent<Chunk>();
     EXPECT_EQ(tutorialChunk->State(), Deeplume::WorldGeneration::ChunkState::Loaded) << "no generation runs";
     world->scenes().LoadSceneAsync("S3", true);
-    Frames(3);
+    Frames(5);  // the load, then one spawner step per frame even with nothing to place
     Chunk* start = world->Find("S3")->GetComponent<Chunk>();
     EXPECT_EQ(start->State(), Deeplume::WorldGeneration::ChunkState::Ready);
 

@@ -10,6 +10,8 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/Constants/SaveKey.h"
 #include "game/InGame/GameManager.h"
+#include "game/InGame/WorldGeneration/Chunks/Chunk.h"
+#include "game/InGame/WorldGeneration/Chunks/ChunkLazySpawner.h"
 #include "game/InGame/WorldGeneration/Chunks/Connectors/Teleconnector.h"
 #include "game/Services/Tutorial/TutorialManager.h"
 #include "tovek/Debugging/LoggerTovek.h"
@@ -211,13 +213,28 @@ void ChunkLoader::OnChunkRootRemoved(engine::SceneObject* root) {
 }
 
 nlohmann::json ChunkLoader::StateJson() const {
+    static constexpr const char* kStateNames[] = {"Loaded",   "Building", "Ready",
+                                                  "Clearing", "Cleared",  "ApplicationQuitting"};
     nlohmann::json names = nlohmann::json::array();
-    for (const auto& r : ActiveChunks)
-        if (r) names.push_back(r->name);
+    nlohmann::json chunks = nlohmann::json::array();
+    for (const auto& r : ActiveChunks) {
+        if (!r) continue;
+        names.push_back(r->name);
+        const Chunk* chunk = r->GetComponentInChildren<Chunk>(true);
+        if (!chunk) continue;
+        const ChunkLazySpawner* spawner = chunk->lazySpawner.get();
+        chunks.push_back({{"name", r->name},
+                          {"State", kStateNames[static_cast<int>(chunk->State())]},
+                          {"spawnStep", spawner ? spawner->spawnStep : 0},
+                          {"fixedElements", spawner ? spawner->LiveFixedElements() : 0},
+                          {"stars", spawner ? spawner->LiveStars() : 0},
+                          {"sessileWildlife", spawner ? spawner->LiveSessileWildlife() : 0}});
+    }
     size_t loading = 0;
     for (const auto& c : ConnectorsLoading)
         if (c) ++loading;
     return {{"ActiveChunks", names},
+            {"Chunks", chunks},
             {"UpChunks", UpChunks.size()},
             {"RightChunks", RightChunks.size()},
             {"DownChunks", DownChunks.size()},

@@ -16,7 +16,15 @@ struct ChunkVaryingArea {
         return areaVariants;
     }
 
+    // One of the variants that qualify, drawn uniformly; the first when none does. An area without any
+    // variant adds nothing (and says so once).
+    const Deeplume::WorldGeneration::ChunkSpawnpoints& PickVariant(int currentDifficulty,
+                                                                   bool zenModeActive) const;
+
     static void Fields(engine::StructFields<ChunkVaryingArea>& f) {
         f.Field("areaVariants", &ChunkVaryingArea::areaVariants);
     }
+
+private:
+    mutable bool reportedEmpty_ = false;
 };

@@ -1,0 +1,43 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/TypeRegistry.h"
+
+class GameManager;
+namespace Deeplume::WorldGeneration {
+class ChunkLazySpawner;
+}
+
+namespace Deeplume::Currency {
+
+// A star placed by a chunk's spawner: touching it puts two stars in the wallet (one when that fills it
+// to 999, none when it is full, and the star stays), then it flies to the star button and goes back to
+// its pool.
+class CollectibleStar : public engine::Component {
+public:
+    static constexpr int kReward = 2;
+    static constexpr float kEffectSeconds = 5.0f;
+
+    engine::Ref<GameManager> gameManager;
+    engine::Transform* thisTransform = nullptr;
+    // The spawner that placed it, which forgets it once collected; cleared by a spawner that goes first.
+    Deeplume::WorldGeneration::ChunkLazySpawner* lazySpawner = nullptr;
+    bool triggered = false;
+    std::string FX_Collected = "Eat_FX";
+    std::string SFX_Collected = "Eat";
+
+    // The stars a touch at this balance gives: 2, 1 at 998, 0 when it would not fit.
+    static int RewardAt(int balance);
+
+    static void Reflect(engine::TypeBuilder<CollectibleStar>& t);
+    void Awake() override;
+    void OnEnable() override;
+    void OnTriggerEnter2D(engine::Collider2D& other) override;
+
+private:
+    void Collect();
+};
+
+}  // namespace Deeplume::Currency
