@@ -11,9 +11,7 @@
 #include <vector>
 
 #include "BenchMain.h"
-#include "HeadlessGame.h"
-#include "engine/input/GestureRecognizer.h"
-#include "engine/physics/Rigidbody2D.h"
+#include "ChunkChain.h"
 #include "engine/pool/Pools.h"
 #include "game/InGame/GameManager.h"
 #include "game/InGame/Player/Jelly.h"
@@ -27,46 +25,13 @@ using namespace Deeplume::WorldGeneration;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kFrame = ChunkChain::kFrame;
 constexpr int kChunks = 12;
 constexpr int kDifficulty = 30;
 
 double Ms(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
 }
-
-struct Game {
-    HeadlessGame game{"spawning", "Survival_Legacy", HeadlessGame::Drawing::None};
-    GameManager* hub = nullptr;
-    Jelly* jelly = nullptr;
-
-    Game() {
-        for (int i = 0; i < 180; ++i) game.Step(kFrame);  // touch opens with the main menu
-        hub = GameManager::Instance();
-        jelly = hub ? hub->PlayerScript.Get() : nullptr;
-        if (!jelly) return;
-        jelly->lightDoesNotDeplete = true;
-        SwipeGesture up;
-        up.vector = {0, 300};
-        jelly->OnSwipeEnd(up);
-        for (int i = 0; i < 60; ++i) game.Step(kFrame);
-    }
-    void PutPlayer(Vector3 at) {
-        if (Rigidbody2D* body = jelly->thisRigidbody.Get()) {
-            body->SetPosition({at.x, at.y});
-            body->SetVelocity({0, 0});
-        }
-    }
-    Connector* OpenExit() {
-        auto& chunks = hub->ChunkLoader()->ActiveChunks;
-        if (chunks.empty() || !chunks.back()) return nullptr;
-        std::vector<Connector*> exits;
-        chunks.back()->GetComponentsInChildren(exits);
-        for (Connector* c : exits)
-            if (!c->returnConnector && c->loadState == Connector::LoadState::Unloaded) return c;
-        return nullptr;
-    }
-};
 
 size_t Queued(const ChunkSpawnReferencesQueues& q) {
     return q.FixedElements.size() + q.Boulders.size() + q.StarSpawnpoints.size() + q.PreySpawnpoints.size() +
@@ -77,7 +42,7 @@ size_t Queued(const ChunkSpawnReferencesQueues& q) {
 
 static void BM_DirectionalChunkSpawning(benchmark::State& state) {
     for (auto _ : state) {
-        Game g;
+        ChunkChain g("spawning", HeadlessGame::Drawing::None);
         if (!g.jelly) {
             state.SkipWithError("the game scene has no player");
             return;
@@ -88,7 +53,7 @@ static void BM_DirectionalChunkSpawning(benchmark::State& state) {
             g.hub->Difficulty = kDifficulty;
             Connector* exit = g.OpenExit();
             if (!exit) break;
-            g.PutPlayer(exit->transform().Position() - exit->transform().Up() * 0.8f);
+            g.PutPlayerInto(*exit);
             Chunk* chunk = nullptr;
             for (int i = 0; i < 300 && !chunk; ++i) {
                 g.game.Step(kFrame);

@@ -12,9 +12,7 @@
 #include <vector>
 
 #include "BenchMain.h"
-#include "HeadlessGame.h"
-#include "engine/input/GestureRecognizer.h"
-#include "engine/physics/Rigidbody2D.h"
+#include "ChunkChain.h"
 #include "game/InGame/GameManager.h"
 #include "game/InGame/Player/Jelly.h"
 #include "game/InGame/WorldGeneration/Chunks/ChunkLoader.h"
@@ -26,53 +24,27 @@ using Deeplume::WorldGeneration::Connector;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kFrame = ChunkChain::kFrame;
 constexpr int kChunkChanges = 20;
 
 struct Streaming {
-    HeadlessGame game;
-    GameManager* hub = nullptr;
-    Jelly* jelly = nullptr;
+    ChunkChain chain;
+    GameManager*& hub = chain.hub;
+    Jelly*& jelly = chain.jelly;
     std::vector<double> frameMs;
 
     explicit Streaming(bool draw)
-        : game("stream", "Survival_Legacy",
-               draw ? HeadlessGame::Drawing::EveryFrame : HeadlessGame::Drawing::None) {
-        // Touch input opens with the main menu, 2.5 s after the scene starts.
-        for (int i = 0; i < 180; ++i) game.Step(kFrame);
-        hub = GameManager::Instance();
-        if (hub) jelly = hub->PlayerScript.Get();
-        if (!jelly) return;
-        jelly->lightDoesNotDeplete = true;
-        SwipeGesture up;
-        up.vector = {0, 300};
-        jelly->OnSwipeEnd(up);  // hatch
-        for (int i = 0; i < 60; ++i) game.Step(kFrame);
-    }
+        : chain("stream", draw ? HeadlessGame::Drawing::EveryFrame : HeadlessGame::Drawing::None) {}
 
     // One frame, timed.
     void Step() {
         auto t0 = std::chrono::steady_clock::now();
-        game.Step(kFrame);
+        chain.game.Step(kFrame);
         frameMs.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
-    void PutPlayer(Vector3 at) {
-        if (Rigidbody2D* body = jelly->thisRigidbody.Get()) {
-            body->SetPosition({at.x, at.y});
-            body->SetVelocity({0, 0});
-        }
-    }
-    // An open exit of the chunk the player is in.
-    Connector* OpenExit() {
-        auto& chunks = hub->ChunkLoader()->ActiveChunks;
-        if (chunks.empty() || !chunks.back()) return nullptr;
-        std::vector<Connector*> exits;
-        chunks.back()->GetComponentsInChildren(exits);
-        for (Connector* c : exits)
-            if (!c->returnConnector && c->loadState == Connector::LoadState::Unloaded) return c;
-        return nullptr;
-    }
+    void PutPlayer(Vector3 at) { chain.PutPlayer(at); }
+    Connector* OpenExit() { return chain.OpenExit(); }
 };
 
 }  // namespace
