@@ -12,7 +12,7 @@ bool ParseInt(const std::string& s, long long& out) {
 const char* CommandLine::Usage() {
     return "usage: deeplume [--headless] [--frames N] [--seed N] [--data-dir DIR] [--input FILE]\n"
            "                [--state FILE] [--capture FILE.png] [--audio-out FILE.wav] [--content-dir DIR]\n"
-           "                [--scene NAME]\n"
+           "                [--scene NAME] [--notch]\n"
            "  --headless        no window and no audio device; fixed 60 frames a second, as fast as "
            "possible\n"
            "  --frames N        stop after N frames\n"
@@ -24,7 +24,9 @@ const char* CommandLine::Usage() {
            "  --audio-out FILE  write the run's sound, mixed, as a stereo WAV file at exit\n"
            "  --content-dir DIR read the game's content from DIR\n"
            "  --scene NAME      start in scene NAME (a testing aid)\n"
-           "  --signed-in PLAYER  the game services start as if PLAYER had signed in here before\n";
+           "  --signed-in PLAYER  the game services start as if PLAYER had signed in here before\n"
+           "  --notch           simulate a phone's notch and rounded corners (F8 switches it while "
+           "playing)\n";
 }
 
 bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -68,6 +70,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             if (!value(contentDir)) return false;
         } else if (a == "--scene") {
             if (!value(scene)) return false;
+        } else if (a == "--notch") {
+            notch = true;
         } else if (a == "--signed-in") {
             if (!value(signedInPlayer)) return false;
         } else {

@@ -18,6 +18,7 @@ struct CommandLine {
     std::string contentDir;
     std::string scene;           // test aid: start in this scene instead of the splash
     std::string signedInPlayer;  // test aid: the game services remember this player as signed in
+    bool notch = false;          // simulate a phone's notch and rounded corners on the desktop
     bool help = false;
 
     // Returns false with `error` set when the arguments cannot be used.

@@ -20,6 +20,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SimulatedNotchOverlay.h"
 #include "engine/services/FolderLock.h"
 #include "engine/services/GameServices.h"
 #include "game/GameIdentity.h"
@@ -31,6 +32,8 @@ namespace {
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
 constexpr int kDefaultWidth = 720;
 constexpr int kDefaultHeight = 1280;
+// Switches the simulated notch on and off while playing.
+constexpr const char* kNotchKey = "F8";
 
 std::string DefaultFolder(const char* xdgVar, const char* fallback) {
     if (const char* x = std::getenv(xdgVar); x && *x) return (fs::path(x) / "deeplume").string();
@@ -146,6 +149,8 @@ bool GameApp::SetUpRendering() {
         }
     }
     if (!platform_->target) return false;
+    engine::Screen::SetSimulatedNotch(opt_.notch);
+    render.AddOverlayPass(&engine::SimulatedNotchOverlay::Draw, engine::SimulatedNotchOverlay::Order);
     engine::Screen::SetSize(platform_->target->width(), platform_->target->height());
     auto& input = world_->System<engine::Input>();
     input.SetScreenSize(platform_->target->width(), platform_->target->height());
@@ -201,6 +206,10 @@ void GameApp::Loop() {
             if (!opt_.headless) SDL_Delay(16);
         } else {
             world_->Step(dt);
+            // The simulated notch comes and goes like a phone turned in the hand: the UI re-fits.
+            static const int32_t notchKey = engine::Input::KeyFromName(kNotchKey);
+            if (world_->System<engine::Input>().GetKeyDown(notchKey))
+                engine::Screen::SetSimulatedNotch(!engine::Screen::simulatedNotch());
         }
         ++frame;
         if (firstScene_ && firstScene_->isDone()) {

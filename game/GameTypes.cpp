@@ -73,6 +73,8 @@
 #include "game/Services/GameSaving/SavedKohatoraConflictResolutionTester.h"
 #include "game/Services/InitApp.h"
 #include "game/Services/IntroFrames.h"
+#include "game/Services/Kohatora/KohatoraAssembler.h"
+#include "game/Services/Kohatora/KohatoraManager.h"
 #include "game/Services/Localization/Localizer.h"
 #include "game/Services/Monitoring/MonitorOutput.h"
 #include "game/Services/Monitoring/PerformanceMonitor.h"
@@ -124,11 +126,21 @@
 #include "game/UI/Encyclopedia/EncyclopediaEntry.h"
 #include "game/UI/Encyclopedia/EncyclopediaTab.h"
 #include "game/UI/Encyclopedia/KohatoraUnlockButton.h"
+#include "game/UI/Font/SetDynamicFontFromOS.h"
 #include "game/UI/Misc/BalanceLabel.h"
 #include "game/UI/Misc/DoubleTapHint.h"
-#include "game/UI/Misc/LocalizedLabel.h"
+#include "game/UI/Misc/LocalizedPosition.h"
 #include "game/UI/TitleActivatorCodes/TitleActivatorCodesManager.h"
 #include "game/UI/TitleActivatorCodes/TitleLetterButton.h"
+#include "game/UI/Tools/DynamicCenter.h"
+#include "game/UI/Tools/LabelCountdown.h"
+#include "game/UI/Tools/LocalizeLabelSpacing.h"
+#include "game/UI/Tools/LocalizedLabel.h"
+#include "game/UI/Tools/OrderChildren.h"
+#include "game/UI/Tools/PlatformSwitch.h"
+#include "game/UI/Tools/PlatformTextSwitch.h"
+#include "game/UI/Tools/SocialUserAuthSwitch.h"
+#include "game/UI/Tools/UIBlink.h"
 #include "game/UI/Tutorial/HelpBubble.h"
 #include "game/UI/Tutorial/HelpBubbleButton.h"
 #include "game/UI/Tutorial/HelpBubbleCloser.h"
@@ -137,6 +149,7 @@
 #include "game/UI/Windows/DebugMenu/DebugConfirmButton.h"
 #include "game/UI/Windows/DebugMenu/DebugMenuGate.h"
 #include "game/UI/Windows/DebugMenu/DebugUIMenuSelectionDropdown.h"
+#include "game/UI/Windows/DebugMenu/LanguageSelectionPopup.h"
 #include "game/UI/Windows/MainMenu.h"
 #include "game/UI/Windows/UserInterfaceController.h"
 #include "game/UI/Windows/UserInterfaceTree.h"
@@ -178,6 +191,7 @@ void RegisterGameTypes() {
     engine::RegisterComponent<DiscoveryScanner>();
     engine::RegisterComponent<DistanceActivation>();
     engine::RegisterComponent<DoubleTapHint>();
+    engine::RegisterComponent<DynamicCenter>();
     engine::RegisterComponent<Egg>();
     engine::RegisterComponent<Encyclopedia>();
     engine::RegisterComponent<EncyclopediaEntry>();
@@ -214,10 +228,16 @@ void RegisterGameTypes() {
     engine::RegisterComponent<Jelly>();
     engine::RegisterComponent<JellyfishBody>();
     engine::RegisterComponent<JellyfishManager>();
+    engine::RegisterComponent<Deeplume::Kohatora::KohatoraAssembler>();
     engine::RegisterComponent<KohatoraAvailability>();
+    engine::RegisterComponent<Deeplume::Kohatora::KohatoraManager>();
     engine::RegisterComponent<KohatoraUnlockButton>();
+    engine::RegisterComponent<LabelCountdown>();
+    engine::RegisterComponent<Deeplume::UI::LanguageSelectionPopup>();
     engine::RegisterComponent<LocalRotationFakeShadow>();
     engine::RegisterComponent<LocalizedLabel>();
+    engine::RegisterComponent<LocalizedPosition>();
+    engine::RegisterComponent<LocalizeLabelSpacing>();
     engine::RegisterComponent<Localizer>();
     engine::RegisterComponent<LookAt2D>();
     engine::RegisterComponent<MainMenu>();
@@ -230,12 +250,15 @@ void RegisterGameTypes() {
     engine::RegisterComponent<Ombrel>();
     engine::RegisterComponent<OpenSceneButton>();
     engine::RegisterComponent<OpenURLButton>();
+    engine::RegisterComponent<OrderChildren>();
     engine::RegisterComponent<Parasite>();
     engine::RegisterComponent<Performance>();
     engine::RegisterComponent<Deeplume::Testing::PerformanceComparison>();
     engine::RegisterComponent<PerformanceMonitor>();
     engine::RegisterComponent<PeriodicShadow>();
     engine::RegisterComponent<PlatformDisable>();
+    engine::RegisterComponent<PlatformSwitch>();
+    engine::RegisterComponent<PlatformTextSwitch>();
     engine::RegisterComponent<PooledTemplateCatalog>();
     engine::RegisterComponent<PreferenceBoolToggle>();
     engine::RegisterComponent<PreyStandIn>();
@@ -247,9 +270,11 @@ void RegisterGameTypes() {
     engine::RegisterComponent<SceneLoadTimeTest>();
     engine::RegisterComponent<Screenshot>();
     engine::RegisterComponent<ScreenshotController>();
+    engine::RegisterComponent<Deeplume::UI::SetDynamicFontFromOS>();
     engine::RegisterComponent<ShaderTestButton>();
     engine::RegisterComponent<Shockwave>();
     engine::RegisterComponent<SocialManager>();
+    engine::RegisterComponent<SocialUserAuthSwitch>();
     engine::RegisterComponent<SpikeShadow>();
     engine::RegisterComponent<SplashScreen>();
     engine::RegisterComponent<StarButton>();
@@ -267,6 +292,7 @@ void RegisterGameTypes() {
     engine::RegisterComponent<TutoToPage>();
     engine::RegisterComponent<Tutorial>();
     engine::RegisterComponent<TutorialManager>();
+    engine::RegisterComponent<UIBlink>();
     engine::RegisterComponent<UserInterfaceController>();
     engine::RegisterComponent<UserInterfaceTree>();
     engine::RegisterComponent<VersionDifficultyMonitor>();

@@ -7,6 +7,9 @@
 #include "tovek/Events/EventMessenger.h"
 #include "tovek/Events/GenericEventManager.h"
 #include "tovek/Events/StringEventManager.h"
+#include "tovek/UI/FitInSafeArea.h"
+#include "tovek/UI/SafeAreaLayout.h"
+#include "tovek/Utilities/ObjectFitInCameraView.h"
 
 namespace Tovek {
 
@@ -17,6 +20,9 @@ void RegisterTovekTypes() {
     engine::RegisterComponent<Events::EventMessenger>();
     engine::RegisterComponent<::GenericEventManager>();
     engine::RegisterComponent<Events::StringEventManager>();
+    engine::RegisterComponent<UI::FitInSafeArea>();
+    engine::RegisterComponent<UI::SafeAreaLayout>();
+    engine::RegisterComponent<Tools::ObjectFitInCameraView>();
 }
 
 }  // namespace Tovek

@@ -1,5 +1,8 @@
 #include "engine/core/Application.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/World.h"
 
 namespace engine {
@@ -20,6 +23,7 @@ struct AppState {
     int height = 1280;
     Rect safeArea{0, 0, 720, 1280};
     bool safeAreaSet = false;
+    bool simulatedNotch = false;
 };
 AppState& S() {
     static AppState s;
@@ -38,6 +42,12 @@ const std::string& Application::platform() {
 }
 const std::string& Application::identifier() {
     return S().identifier;
+}
+void Application::SetPlatform(std::string p) {
+    S().platform = std::move(p);
+}
+bool Application::isMobilePlatform() {
+    return S().platform == "Android" || S().platform == "iPhonePlayer";
 }
 void Application::SetIdentifier(std::string id) {
     S().identifier = std::move(id);
@@ -97,14 +107,46 @@ int Screen::height() {
 void Screen::SetSize(int w, int h) {
     S().width = w;
     S().height = h;
-    if (!S().safeAreaSet) S().safeArea = Rect(0, 0, static_cast<float>(w), static_cast<float>(h));
 }
 Rect Screen::safeArea() {
-    return S().safeArea;
+    if (S().safeAreaSet) return S().safeArea;
+    const int w = S().width, h = S().height;
+    ScreenInsets in = S().simulatedNotch ? SimulatedNotchInsets(w, h) : ScreenInsets{};
+    return Rect(static_cast<float>(in.left), static_cast<float>(in.bottom),
+                static_cast<float>(std::max(0, w - in.left - in.right)),
+                static_cast<float>(std::max(0, h - in.top - in.bottom)));
 }
 void Screen::SetSafeArea(Rect r) {
     S().safeArea = r;
     S().safeAreaSet = true;
+}
+void Screen::ClearSafeArea() {
+    S().safeAreaSet = false;
+}
+void Screen::SetSimulatedNotch(bool on) {
+    S().simulatedNotch = on;
+}
+bool Screen::simulatedNotch() {
+    return S().simulatedNotch;
+}
+ScreenInsets Screen::SimulatedNotchInsets(int w, int h) {
+    // Proportions of a notched phone, from its short side: the notch's band is about an eighth of it,
+    // the home bar's a tenth in portrait and less in landscape, where the notch sits on one long side
+    // and the other keeps the same inset for symmetry.
+    const int shortSide = std::max(0, std::min(w, h));
+    const int notch = static_cast<int>(std::lround(shortSide * 0.117));
+    ScreenInsets in;
+    if (h >= w) {
+        in.top = notch;
+        in.bottom = static_cast<int>(std::lround(shortSide * 0.09));
+    } else {
+        in.left = in.right = notch;
+        in.bottom = static_cast<int>(std::lround(shortSide * 0.056));
+    }
+    return in;
+}
+ScreenOrientation Screen::orientation() {
+    return S().width > S().height ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait;
 }
 float Screen::dpi() {
     return 160.0f;

@@ -11,6 +11,10 @@ public:
     static const std::string& version();
     static void SetVersion(std::string v);
     static const std::string& platform();
+    // Tests play a phone's platform with it; the executable keeps the desktop's.
+    static void SetPlatform(std::string p);
+    // Whether the platform is a phone's (its screen rotates and declares a safe area of its own).
+    static bool isMobilePlatform();
     static const std::string& identifier();
     static void SetIdentifier(std::string id);
     static const std::string& persistentDataPath();
@@ -32,13 +36,34 @@ public:
     static void Quit();
 };
 
+enum class ScreenOrientation { Portrait = 1, PortraitUpsideDown = 2, LandscapeLeft = 3, LandscapeRight = 4 };
+
+// Distances in pixels from the screen's edges to its safe area.
+struct ScreenInsets {
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    int left = 0;
+};
+
 class Screen {
 public:
     static int width();
     static int height();
     static void SetSize(int w, int h);
+    // The part of the screen clear of notches and rounded corners, in pixels from the bottom-left corner.
+    // On the desktop it is the whole window unless a phone's notch is simulated (or a test set it).
     static Rect safeArea();
     static void SetSafeArea(Rect r);
+    // Back to the safe area that follows the window.
+    static void ClearSafeArea();
+    // A desktop stand-in for a phone's notch and rounded corners: the safe area leaves them out, and
+    // SimulatedNotchOverlay draws them over the frame.
+    static void SetSimulatedNotch(bool on);
+    static bool simulatedNotch();
+    static ScreenInsets SimulatedNotchInsets(int w, int h);
+    // Landscape when the screen is wider than tall: the desktop's window decides it.
+    static ScreenOrientation orientation();
     static float dpi();
 };
 

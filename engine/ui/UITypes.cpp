@@ -14,6 +14,8 @@
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UIRoundedRect.h"
 #include "engine/ui/UIScrollView.h"
+#include "engine/ui/UISimpleTable.h"
+#include "engine/ui/UISimpleTableHint.h"
 #include "engine/ui/UISlider.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITexture.h"
@@ -36,6 +38,8 @@ void RegisterUITypes() {
     RegisterComponent<UIRoot>();
     RegisterComponent<UIRoundedRect>();
     RegisterComponent<UIScrollView>();
+    RegisterComponent<UISimpleTable>();
+    RegisterComponent<UISimpleTableHint>();
     RegisterComponent<UISlider>();
     RegisterComponent<UISprite>();
     RegisterComponent<UITexture>();

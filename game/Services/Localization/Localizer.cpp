@@ -7,9 +7,12 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/StateSnapshot.h"
+#include "engine/core/World.h"
 #include "engine/ui/UIFont.h"
 #include "engine/ui/UISystem.h"
+#include "game/InGame/GameManager.h"
 #include "game/Services/Localization/LocalizationText.h"
 
 const std::array<std::string, 2> Localizer::AndroidFontNames{"Roboto", "Arial"};
@@ -44,6 +47,15 @@ void Localizer::Reflect(engine::TypeBuilder<Localizer>& t) {
 
 const std::array<std::string, AppLanguageNames::Count>& Localizer::GetAppLanguageNames() {
     return AppLanguageNames::All();
+}
+
+Localizer* Localizer::OfHub() {
+    if (GameManager* hub = GameManager::Instance())
+        if (Localizer* localizer = hub->localizer.Get()) return localizer;
+    // Before the hub has woken its field is empty, but the localiser already sits on its object.
+    engine::World* world = engine::World::Current();
+    engine::SceneObject* manager = world ? world->FindWithTag("GameManager") : nullptr;
+    return manager ? manager->GetComponent<Localizer>() : nullptr;
 }
 
 void Localizer::Awake() {
@@ -103,6 +115,7 @@ void Localizer::ApplyLanguage() {
     table.SetLanguage(name);
     LoadTexts();
     SetFontReplacement();
+    onLanguageChanged.Raise();
 }
 
 void Localizer::LoadTexts() {

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/core/CallbackList.h"
 #include "engine/core/Component.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/TypeRegistry.h"
@@ -35,6 +36,10 @@ public:
     // A value outside the ten languages is refused and the language kept.
     void ChangeLanguageTo(AppLanguage language);
     static const std::array<std::string, AppLanguageNames::Count>& GetAppLanguageNames();
+    // Raised after every application of a language, so that shown texts follow at once.
+    engine::CallbackList<> onLanguageChanged;
+    // The localiser of the hub (the object tagged "GameManager"), or nullptr without one.
+    static Localizer* OfHub();
 
     AppLanguage ActiveLanguage() const { return activeLanguage_; }
     // An operating-system font usable by labels, or nullptr when none of the platform's list is installed.
