@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,8 @@
 #include "game/UI/Encyclopedia/EncyclopediaTab.h"
 #include "game/UI/Encyclopedia/GraphicCharter.h"
 #include "game/UI/Encyclopedia/KohatoraUnlockButton.h"
+#include "game/UI/Encyclopedia/LifeformIcons.h"
+#include "game/UI/Encyclopedia/LifeformPortrait.h"
 
 namespace exploration {
 namespace {
@@ -268,6 +272,49 @@ TEST_F(EncyclopediaTest, ACreatureWithoutAPieceOffersNoUnlock) {
     Button().OnClick();
     EXPECT_EQ(Wallet::Stars(), stars);
     EXPECT_FALSE(Saved().IsLifeformDiscovered("Anahera"));
+}
+
+}  // namespace
+}  // namespace exploration
+
+namespace exploration {
+namespace {
+
+// The opaque extent of a portrait: left, top, right, bottom in pixels.
+std::array<int, 4> OpaqueBox(const std::vector<engine::Color>& px, int n) {
+    std::array<int, 4> box{n, n, -1, -1};
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+            if (px[static_cast<size_t>(y * n + x)].a > 0.5f)
+                box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
+    return box;
+}
+
+TEST_F(EncyclopediaTest, ACreaturesIconIsDrawnFromItsTemplatesShapes) {
+    MakeScene();
+    constexpr int n = LifeformIcons::IconSize;
+    size_t objects = world->Objects().size();
+    std::vector<engine::Color> heru = LifeformPortrait::Paint(*world, "Heru", n);
+    ASSERT_EQ(heru.size(), static_cast<size_t>(n * n));
+    // Fitted into the square with a margin, centred.
+    auto [left, top, right, bottom] = OpaqueBox(heru, n);
+    EXPECT_NEAR(std::max(right - left, bottom - top) + 1, n * 0.84, 5.0);
+    EXPECT_NEAR((left + right) / 2.0, n / 2.0, 2.0);
+    EXPECT_NEAR((top + bottom) / 2.0, n / 2.0, 2.0);
+    // The white of its eye sits near the front, as on the creature.
+    bool eyeInFront = false;
+    for (int y = 0; y < n; ++y)
+        for (int x = n * 2 / 3; x < n; ++x) {
+            const engine::Color& c = heru[static_cast<size_t>(y * n + x)];
+            eyeInFront |= c.a > 0.9f && c.r > 0.9f && c.g > 0.9f && c.b > 0.9f;
+        }
+    EXPECT_TRUE(eyeInFront);
+    EXPECT_TRUE(LifeformPortrait::Paint(*world, "Ramapingore", n).empty()) << "a plant has no creature";
+    EXPECT_EQ(LifeformPortrait::TemplateOf("Heru"), "Heru0") << "the first variant's look";
+    EXPECT_EQ(LifeformPortrait::TemplateOf("Kotiri"), "Kotiri");
+    Frames(1);
+    EXPECT_EQ(world->Objects().size(), objects) << "the creature read for its look is gone";
+    EXPECT_TRUE(hub->activeFauna.empty()) << "and never woke";
 }
 
 }  // namespace
