@@ -63,8 +63,8 @@ void BorderTeleporter::OnTriggerExit2D(engine::Collider2D& other) {
         cam->transform.SetPosition(cam->transform.Position() + teleportationOffset);
 
     nearbyAnimalColliders.clear();
-    totalNearbyAnimals = engine::Physics2D::OverlapCircleAll({at.x, at.y}, kAnimalRadius, nearbyAnimalColliders,
-                                                             teleportableAnimals.value);
+    totalNearbyAnimals = engine::Physics2D::OverlapCircleAll(
+        {at.x, at.y}, kAnimalRadius, nearbyAnimalColliders, teleportableAnimals.value);
     // A creature with several colliders in reach travels once.
     std::vector<engine::SceneObject*> moved;
     for (engine::Collider2D* c : nearbyAnimalColliders) {

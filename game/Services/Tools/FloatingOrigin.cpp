@@ -17,7 +17,8 @@ void FloatingOrigin::Reflect(engine::TypeBuilder<FloatingOrigin>& t) {
 }
 
 void FloatingOrigin::Awake() {
-    if (engine::SceneObject* manager = world().Find("Manager")) GManager = manager->GetComponent<GameManager>();
+    if (engine::SceneObject* manager = world().Find("Manager"))
+        GManager = manager->GetComponent<GameManager>();
     if (verificationInterval <= kMinInterval) verificationInterval = 1.0f;
     if (GameManager* hub = GManager.Get()) player = hub->Player;
 }
@@ -47,7 +48,8 @@ bool FloatingOrigin::WorldIsSettled() const {
     if (loader->teleconnector && !loader->teleconnector->IsStateFinished()) return false;
     // A chunk still spawning places its content from where the chunk was when it was set up.
     for (const auto& root : loader->ActiveChunks) {
-        const auto* chunk = root ? root->GetComponentInChildren<Deeplume::WorldGeneration::Chunk>(true) : nullptr;
+        const auto* chunk =
+            root ? root->GetComponentInChildren<Deeplume::WorldGeneration::Chunk>(true) : nullptr;
         if (chunk && chunk->State() == Deeplume::WorldGeneration::ChunkState::Building) return false;
     }
     return true;

@@ -19,6 +19,7 @@ void ShiftParticles(engine::World& world, engine::Vector3 offset);
 // together, so no contact begins or ends for it. What stays put belongs to the game scene itself (the
 // egg's place, the other cameras, the windows). Every object is then sent "OnWorldShift" with the
 // offset, for the world positions that components keep of their own (breadcrumbs, places to go back to).
-void ShiftEverything(engine::World& world, GameManager& hub, engine::Vector3 offset, engine::SceneObject* also);
+void ShiftEverything(engine::World& world, GameManager& hub, engine::Vector3 offset,
+                     engine::SceneObject* also);
 
 }  // namespace WorldShift

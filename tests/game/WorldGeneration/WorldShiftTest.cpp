@@ -30,7 +30,9 @@ public:
     void OnWorldShift(Vector3 offset) {
         for (Vector2& k : kept) k += offset.xy();
     }
-    static void Reflect(TypeBuilder<ContactCounter>& t) { t.Message("OnWorldShift", &ContactCounter::OnWorldShift); }
+    static void Reflect(TypeBuilder<ContactCounter>& t) {
+        t.Message("OnWorldShift", &ContactCounter::OnWorldShift);
+    }
 };
 TEST_COMPONENTS(ContactCounter);
 
@@ -106,7 +108,8 @@ TEST_F(WorldShiftTest, TheFloatingOriginWaitsForLoadsAndStopsAfterTheGameOver) {
     late->AddComponent<FloatingOrigin>()->startDelay = 0;
     late->SetActive(true);
     Seconds(2.5f);
-    EXPECT_EQ(late->transform.Position(), (Vector3{150, 0, 0})) << "no shift once the game-over screen showed";
+    EXPECT_EQ(late->transform.Position(), (Vector3{150, 0, 0}))
+        << "no shift once the game-over screen showed";
 }
 
 TEST_F(WorldShiftTest, ABorderAreaWrapsThePlayerOnTheAxesItIsSetTo) {

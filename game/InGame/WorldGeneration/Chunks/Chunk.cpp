@@ -33,6 +33,7 @@ void Chunk::Reflect(engine::TypeBuilder<Chunk>& t) {
     t.Field("spawnpoints", &Chunk::spawnpoints);
     t.Field("varyingAreas", &Chunk::varyingAreas);
     t.Message("InitializeChunk", &Chunk::InitializeChunk);
+    t.Message("OnWorldShift", &Chunk::OnWorldShift);
     t.Routine("GenerateChunk", &Chunk::GenerateChunk);
 }
 
@@ -43,6 +44,11 @@ std::string Chunk::SceneName() const {
 
 void Chunk::OnEnable() {
     if (chunkType == chunkTypes::Start) InitializeChunk();
+}
+
+void Chunk::OnWorldShift(engine::Vector3 offset) {
+    chunkPosition += offset;
+    if (lazySpawner) lazySpawner->chunkPosition += offset;
 }
 
 void Chunk::InitializeChunk() {

@@ -53,6 +53,8 @@ public:
 
     // Set-up after the chunk has been placed and activated (a start chunk: each time it is enabled).
     void InitializeChunk();
+    // The world moved under the chunk: where its content is placed and swept up moves with it.
+    void OnWorldShift(engine::Vector3 offset);
     bool initialized() const { return _initialized; }
 
     static void Reflect(engine::TypeBuilder<Chunk>& t);
