@@ -10,6 +10,8 @@
 #include <ctime>
 #include <filesystem>
 
+#include "engine/prefs/SaveProbe.h"
+
 namespace engine {
 
 namespace {
@@ -175,12 +177,15 @@ AtomicFile::ReadResult AtomicFile::Read(const std::string& path, std::string& ou
 }
 
 bool AtomicFile::Write(const std::string& path, std::string_view data, std::string* error) {
+    SaveProbe::Reached(SaveProbe::Step::Before, path);
+    if (SaveProbe::FaultInjected()) return SaveProbe::WriteInPlace(path, data, error);
     std::string tmp;
     int fd = CreateTemporary(path, tmp);
     if (fd < 0) {
         SetError(error, ErrnoText("cannot create", tmp));
         return false;
     }
+    SaveProbe::Reached(SaveProbe::Step::Created, path, tmp);
     auto fail = [&](const char* what) {
         SetError(error, ErrnoText(what, tmp));
         CloseKeepErrno(fd);
@@ -199,11 +204,13 @@ bool AtomicFile::Write(const std::string& path, std::string_view data, std::stri
         ::unlink(tmp.c_str());
         return false;
     }
+    SaveProbe::Reached(SaveProbe::Step::Written, path, tmp);
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
         SetError(error, ErrnoText("cannot rename onto", path));
         ::unlink(tmp.c_str());
         return false;
     }
+    SaveProbe::Reached(SaveProbe::Step::Renamed, path);
     return SyncFolder(FolderOf(path), error);
 }
 

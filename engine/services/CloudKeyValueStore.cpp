@@ -51,6 +51,7 @@ void Load() {
     s.loaded = true;
     const std::string folder = Application::persistentDataPath() + "/" + GameServices::kFolderName;
     s.path = folder + "/" + CloudKeyValueStore::kFileName;
+    AtomicFile::RemoveLeftoverTemporaries(s.path);
     std::string text, error;
     AtomicFile::ReadResult r = AtomicFile::Read(s.path, text, CloudKeyValueStore::kMaxBytes * 2, &error);
     if (r == AtomicFile::ReadResult::Missing) return;

@@ -87,6 +87,8 @@ void Debug(const std::string& line) {
 template <typename Parse>
 bool ReadStored(StoredFile& file, Parse parse) {
     std::string path = PathOf(file), text, error;
+    // What a write cut short by a crash left behind (the folder is this copy's alone while it runs).
+    AtomicFile::RemoveLeftoverTemporaries(path);
     AtomicFile::ReadResult r = AtomicFile::Read(path, text, kMaxFileBytes, &error);
     if (r == AtomicFile::ReadResult::Missing) return false;
     std::string reason;
@@ -564,6 +566,7 @@ void GameServices::ReadSavedGame(const SavedGameMetadata& file, BytesCallback ca
         status = GameServicesStatus::InvalidArgument;
     if (status == GameServicesStatus::Success) {
         std::string error;
+        AtomicFile::RemoveLeftoverTemporaries(SavedGamePath(file.name));
         AtomicFile::ReadResult r =
             AtomicFile::Read(SavedGamePath(file.name), bytes, kMaxSavedGameBytes, &error);
         if (r == AtomicFile::ReadResult::Missing) {

@@ -386,6 +386,27 @@ TEST_F(GameServicesTest, ADamagedFileIsSetAsideAndTheOthersStillRead) {
     EXPECT_EQ(stored["desktop-player"]["steps"]["steps"], 1);
 }
 
+// A write cut short by a crash leaves its temporary file; the next run that reads the file removes it,
+// so that crashes never pile files up in the player's folder.
+TEST_F(GameServicesTest, LeftoversOfInterruptedWritesGoWhenTheFileIsRead) {
+    ASSERT_EQ(SignIn(), Status::Success);
+    fs::create_directories(folder() / "SavedGames");
+    const char* leftovers[] = {"account.json.tmp-41-0", "achievements.json.tmp-41-1",
+                               "SavedGames/Autosave_V2.tmp-41-2"};
+    for (const char* name : leftovers) WriteFile(folder() / name, "half a wri");
+    WriteFile(folder() / "notes.json.tmp-41-3", "not ours");
+    Restart();
+    ASSERT_EQ(SignIn(false), Status::Success);
+    std::optional<SavedGameMetadata> opened;
+    GameServices::OpenSavedGame("Autosave_V2", [&](Status, const SavedGameMetadata& f) { opened = f; });
+    Frames();
+    ASSERT_TRUE(opened);
+    GameServices::ReadSavedGame(*opened, nullptr);
+    Frames();
+    for (const char* name : leftovers) EXPECT_FALSE(fs::exists(folder() / name)) << name;
+    EXPECT_TRUE(fs::exists(folder() / "notes.json.tmp-41-3")) << "only the temporaries of its own files";
+}
+
 TEST_F(GameServicesTest, ConfigurationFileEntriesAreCheckedOneByOne) {
     UseOwnContent();
     WriteContent("services/game_services.json", R"({
