@@ -56,6 +56,7 @@ struct Harness {
     size_t leftoverTemporaries = 0;
     int playErrorLines = 0;
     std::set<std::string> reportedAside;
+    std::map<std::string, int> startErrors;
 
     Harness(const KillOptions& options) : o(options), dataDir(options.work / "data"), rng(options.seed) {}
 
@@ -98,9 +99,16 @@ struct Harness {
         while (child.Wait(50, line) != Child::Event::Exited)
             if (std::chrono::duration<double>(Clock::now() - begin).count() > o.timeoutSeconds) child.Kill();
         RunLog log = RunLog::Scan(c.logFile);
-        if (child.exitCode() == 0 && log.clean()) return true;
-        std::string what = "the next start failed (" + EndText(child.exitCode(), child.signal()) +
-                           (log.clean() ? ")" : ", with the lines below)");
+        // Errors about the stored files name them; the others (content, play) are the soak's to report.
+        std::vector<std::string> aboutFiles;
+        for (const auto& [text, n] : log.errors) {
+            if (text.find(dataDir.string()) != std::string::npos)
+                aboutFiles.push_back(text);
+            else
+                startErrors[text] += n;
+        }
+        if (child.exitCode() == 0 && log.sanitizerReports == 0 && aboutFiles.empty()) return true;
+        std::string what = "the next start failed (" + EndText(child.exitCode(), child.signal()) + ")";
         for (const auto& f : log.firstFindings) what += "\n    " + f;
         Problem(attempt, what + "\n    log: " + c.logFile);
         fs::copy_file(c.logFile, o.work / ("start-" + std::to_string(attempt) + ".log"),
@@ -273,6 +281,8 @@ int KillTries(const KillOptions& o) {
         for (const auto& l : Lost(atKill, ReadProgress(after), {"GP", "Stars", "Highscore"}, true))
             h.Problem(attempt, "the next start lost what was saved: " + l);
         if (o.stopAtFirstProblem && h.problems) break;
+        if (o.minutes > 0 && std::chrono::duration<double>(Clock::now() - begin).count() > o.minutes * 60)
+            break;
         if (attempt % 50 == 0 || attempt == o.tries) {
             std::printf("kill: %d tries, %d problem(s), %.1f min\n", attempt, h.problems,
                         std::chrono::duration<double>(Clock::now() - begin).count() / 60);
@@ -296,6 +306,8 @@ int KillTries(const KillOptions& o) {
         "; %d starts after a kill; progress at the end: %lld games played, %lld stars; %zu temporary file(s) "
         "left; %d problem(s)\n",
         h.starts, count("GP"), count("Stars"), h.leftoverTemporaries, h.problems);
+    if (!h.startErrors.empty()) std::printf("kill: error lines of the starts that name no stored file:\n");
+    for (const auto& [text, n] : h.startErrors) std::printf("  %dx %s\n", n, text.c_str());
     return h.problems ? 1 : 0;
 }
 

@@ -14,6 +14,7 @@ struct KillOptions {
     bool faultInPlace = false;  // the harness's own check: the build's saves write in place
     int timeoutSeconds = 300;
     bool stopAtFirstProblem = false;
+    double minutes = 0;  // stop after the try that passes this much wall time
 };
 
 // Tries that each start the game on one data folder with random input and kill it with SIGKILL, every

@@ -144,7 +144,9 @@ int Play(const PlayOptions& o) {
     for (int i = 0;; ++i) {
         bool longRun = i == 0 && o.longFrames > 0;
         int shortRuns = i - (o.longFrames > 0 ? 1 : 0);
-        if (!longRun && shortRuns >= o.runs && (o.minutes <= 0 || elapsedMinutes() >= o.minutes)) break;
+        if (!longRun &&
+            ((o.runs > 0 && shortRuns >= o.runs) || (o.minutes > 0 && elapsedMinutes() >= o.minutes)))
+            break;
         const long long frames = longRun ? o.longFrames : o.frames;
         const uint64_t seed = seeds();
         Progress before = ReadProgress(ReadStoredFiles(dataDir));

@@ -9,10 +9,10 @@ struct PlayOptions {
     std::string exe;
     std::filesystem::path work;  // logs, scripts and the data folder of the runs
     uint64_t seed = 1;
-    int runs = 4;
+    int runs = 4;               // 0: as many as the minutes allow
     long long frames = 108000;  // 30 minutes of play each
     long long longFrames = 0;   // a first run this long, whose memory is followed over time
-    double minutes = 0;         // go on with more runs until this much wall time has passed
+    double minutes = 0;         // start no run once this much wall time has passed
     int timeoutSeconds = 900;   // a run that takes longer counts as hung
     bool strict = false;        // error lines fail the soak too (else they are listed)
 };

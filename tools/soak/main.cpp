@@ -5,7 +5,7 @@
 //       headless runs one after the other on one data folder with seeded random input; reports crashes,
 //       hangs, sanitizer reports, error lines (a failure only with --strict), the peak memory of each
 //       run, the memory of the long run over time, and the game's state at the end of each
-//   soak kill  --exe FILE [--tries N] [--frames N] [--seed N] [--work DIR] [--fault in-place]
+//   soak kill  --exe FILE [--tries N] [--frames N] [--minutes M] [--seed N] [--work DIR] [--fault in-place]
 //       runs killed with SIGKILL at random moments and at each step of a save, each followed by a start
 //       that must succeed with every stored file whole and no counted progress lost (the executable needs
 //       the save probes: -DDEEPLUME_SAVE_PROBES=ON, on in the sanitizer build)
@@ -28,7 +28,7 @@ int Usage() {
         "usage: soak play|kill|check --exe FILE [--work DIR] [--seed N]\n"
         "         play: [--runs N] [--frames N] [--long-frames N] [--minutes M] [--timeout SECONDS] "
         "[--strict]\n"
-        "         kill, check: [--tries N] [--frames N]; kill: [--fault in-place]\n",
+        "         kill, check: [--tries N] [--frames N] [--minutes M]; kill: [--fault in-place]\n",
         stderr);
     return 2;
 }
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
         } else if (a == "--long-frames") {
             play.longFrames = static_cast<long long>(number);
         } else if (a == "--minutes") {
-            play.minutes = number;
+            play.minutes = kill.minutes = number;
         } else if (a == "--timeout") {
             play.timeoutSeconds = kill.timeoutSeconds = static_cast<int>(number);
         } else if (a == "--tries") {
