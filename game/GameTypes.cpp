@@ -15,6 +15,8 @@
 #include "game/InGame/AI/MotileLifeform.h"
 #include "game/InGame/AI/Parasite.h"
 #include "game/InGame/AI/WallCrawler.h"
+#include "game/InGame/Abilities/AbilityManager.h"
+#include "game/InGame/Abilities/Supersense.h"
 #include "game/InGame/Audio/AudioMoodZone.h"
 #include "game/InGame/Audio/MusicController.h"
 #include "game/InGame/Camera/GameCamera.h"
@@ -146,16 +148,28 @@
 #include "game/UI/Tutorial/HelpBubbleCloser.h"
 #include "game/UI/Tutorial/TutoToPage.h"
 #include "game/UI/Tutorial/Tutorial.h"
+#include "game/UI/Windows/AbilityButton.h"
+#include "game/UI/Windows/AbilityInfo.h"
+#include "game/UI/Windows/AbilityNavigator.h"
+#include "game/UI/Windows/AbilitySlot.h"
+#include "game/UI/Windows/AbilitySwitcher.h"
 #include "game/UI/Windows/DebugMenu/DebugConfirmButton.h"
 #include "game/UI/Windows/DebugMenu/DebugMenuGate.h"
 #include "game/UI/Windows/DebugMenu/DebugUIMenuSelectionDropdown.h"
 #include "game/UI/Windows/DebugMenu/LanguageSelectionPopup.h"
+#include "game/UI/Windows/JellyfishSelector.h"
 #include "game/UI/Windows/MainMenu.h"
 #include "game/UI/Windows/UserInterfaceController.h"
 #include "game/UI/Windows/UserInterfaceTree.h"
 
 void RegisterGameTypes() {
     engine::RegisterComponent<ABTester>();
+    engine::RegisterComponent<AbilityButton>();
+    engine::RegisterComponent<AbilityInfo>();
+    engine::RegisterComponent<AbilityManager>();
+    engine::RegisterComponent<AbilityNavigator>();
+    engine::RegisterComponent<AbilitySlot>();
+    engine::RegisterComponent<AbilitySwitcher>();
     engine::RegisterComponent<AdManager>();
     engine::RegisterComponent<AnglerFish>();
     engine::RegisterComponent<Arrow>();
@@ -228,6 +242,7 @@ void RegisterGameTypes() {
     engine::RegisterComponent<Jelly>();
     engine::RegisterComponent<JellyfishBody>();
     engine::RegisterComponent<JellyfishManager>();
+    engine::RegisterComponent<JellyfishSelector>();
     engine::RegisterComponent<Deeplume::Kohatora::KohatoraAssembler>();
     engine::RegisterComponent<KohatoraAvailability>();
     engine::RegisterComponent<Deeplume::Kohatora::KohatoraManager>();
@@ -279,6 +294,7 @@ void RegisterGameTypes() {
     engine::RegisterComponent<SplashScreen>();
     engine::RegisterComponent<StarButton>();
     engine::RegisterComponent<StatDisplay>();
+    engine::RegisterComponent<Supersense>();
     engine::RegisterComponent<Teleporter>();
     engine::RegisterComponent<TestTween>();
     engine::RegisterComponent<TestVertexAnim>();

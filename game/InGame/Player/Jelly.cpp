@@ -20,7 +20,6 @@
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/pool/Pools.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
@@ -29,6 +28,9 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UISprite.h"
 #include "game/Constants/SpawnPoolNames.h"
+#include "game/InGame/Abilities/AbilityManager.h"
+#include "game/InGame/Abilities/StarUse.h"
+#include "game/InGame/Abilities/Supersense.h"
 #include "game/InGame/Audio/MusicController.h"
 #include "game/InGame/Camera/GameCamera.h"
 #include "game/InGame/GameManager.h"
@@ -120,6 +122,7 @@ void Jelly::Reflect(engine::TypeBuilder<Jelly>& t) {
     t.Field("FX_speedBoost", &Jelly::FX_speedBoost);
     t.Field("poisonEffect", &Jelly::poisonEffect);
     t.Field("poisonTrail", &Jelly::poisonTrail);
+    t.Field("supersense", &Jelly::supersense);
     t.Field("baseSpeed", &Jelly::baseSpeed);
     t.Field("baseResistanceFactor", &Jelly::baseResistanceFactor);
     t.Field("baseLightIntensity", &Jelly::baseLightIntensity);
@@ -175,6 +178,7 @@ void Jelly::Awake() {
         gameCamera = camera->GetComponent<GameCamera>();
     shockwaveForce = 20.0f;
     if (energyBarHint) energyBarHintGO = &energyBarHint->gameObject();
+    if (!supersense) supersense = GetComponent<Supersense>();
     RegisterState();
 }
 
@@ -231,7 +235,10 @@ void Jelly::RegisterState() {
                               {"swimSpeed", swimSpeed},
                               {"jellyfish", jellyfishName_},
                               {"causeOfDeath", DeathTypeName(cause)},
-                              {"parasites", parasites.size()}};
+                              {"parasites", parasites.size()},
+                              {"equippedAbilities", {selectedAbility1, selectedAbility2, selectedAbility3}},
+                              {"starUses", starUses},
+                              {"abilitiesFired", abilitiesFired}};
     });
 }
 
@@ -907,10 +914,14 @@ void Jelly::SpawnEffect(const std::string& name, Vector3 position, float lifetim
 // --- star use ---
 
 void Jelly::CheckUnlockedAbilities() {
-    selectedAbility1 = engine::PlayerPrefs::GetString("AS1", "");
-    selectedAbility2 = engine::PlayerPrefs::GetString("AS2", "");
-    bool thirdSlot = gameSaver && gameSaver->CurrentSavedGame().UsableAbilitySlots > 2;
-    selectedAbility3 = thirdSlot ? engine::PlayerPrefs::GetString("AS3", "") : std::string();
+    // Only unlocked abilities count, each once, within the usable slots: the window's own rule.
+    AbilityManager::SlotNames names;
+    if (gameSaver && gameManager)
+        names = AbilityManager::ReadSlotAssignments(gameSaver->CurrentSavedGame(),
+                                                    gameManager->GameDatabase().abilities, false);
+    selectedAbility1 = names[0];
+    selectedAbility2 = names[1];
+    selectedAbility3 = names[2];
     auto equipped = [this](const char* name) {
         return selectedAbility1 == name || selectedAbility2 == name || selectedAbility3 == name;
     };
@@ -925,14 +936,40 @@ void Jelly::CheckUnlockedAbilities() {
 }
 
 void Jelly::UseAbility() {
+    ++starUses;
+    abilitiesFired.clear();
     AddEnergy(lightBoost);
+    if (lightBoost > 25.0f) abilitiesFired.emplace_back("LightBoost");
     if (speedBoostSelected) {
         speedBoosting = true;
         speedBoostForce = 1.15f;
         speedBoostTimer = engine::Time::time() + 5.0f;
+        abilitiesFired.emplace_back("SpeedBoost");
     }
-    if (antiPoisonSelected && poisoned) depoisonTime = 0.0f;
-    if (antiparasiteSelected) ClearParasites(false);
+    if (antiPoisonSelected) {
+        if (poisoned) depoisonTime = 0.0f;
+        abilitiesFired.emplace_back("Antidote");
+    }
+    if (magnetSelected) {
+        StarUse::Magnet(*this, shockwaveSelected);
+        abilitiesFired.emplace_back("Magnet");
+    }
+    if (shockwaveSelected) {
+        StarUse::Shockwave(*this, magnetSelected);
+        abilitiesFired.emplace_back("Shockwave");
+    }
+    if (stunSelected) {
+        StarUse::Stun(*this);
+        abilitiesFired.emplace_back("Stun");
+    }
+    if (supersenseSelected) {
+        if (supersense) supersense->ActivateSupersense();
+        abilitiesFired.emplace_back("Supersense");
+    }
+    if (antiparasiteSelected) {
+        ClearParasites(false);
+        abilitiesFired.emplace_back("Antiparasite");
+    }
 }
 
 void Jelly::EndSpeedBoost() {

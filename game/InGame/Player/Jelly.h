@@ -31,6 +31,7 @@ class GameSaver;
 }
 class Checkpoint;
 class Egg;
+class Supersense;
 class GameCamera;
 class GameManager;
 class IPlayerDisplay;
@@ -82,6 +83,7 @@ public:
     engine::Ref<engine::ParticleSystem> FX_speedBoost;
     engine::Ref<engine::ParticleSystem> poisonEffect;
     engine::Ref<engine::ParticleSystem> poisonTrail;
+    engine::Ref<Supersense> supersense;
 
     // --- tuning and characteristics ---
     float baseSpeed = 6.0f;
@@ -139,6 +141,9 @@ public:
     bool antiparasiteSelected = false;
     bool speedBoosting = false;
     float speedBoostTimer = 0.0f;
+    // Star uses this run and the abilities the last one fired, for the state file.
+    int starUses = 0;
+    std::vector<std::string> abilitiesFired;
     bool isPushing = false;
     float lockTimer = 0.0f;
     bool deferSwipe = false;

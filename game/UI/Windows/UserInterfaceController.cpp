@@ -25,6 +25,7 @@
 #include "game/Services/GameSaving/GameSaver.h"
 #include "game/Services/Localization/Localizer.h"
 #include "game/Services/Tutorial/TutorialManager.h"
+#include "game/InGame/Abilities/Supersense.h"
 #include "game/UI/Buttons/StarButton.h"
 #include "game/UI/Windows/MainMenu.h"
 #include "game/UI/Windows/UIBlackMask.h"
@@ -180,6 +181,8 @@ void UserInterfaceController::HandOverPlayerWidgets() {
     if (doubleTapHint) player->doubleTapHint = doubleTapHint;
     if (starButtonGO) player->starButton = starButtonGO;
     if (StarButton* button = starButton.Get(); button && !button->playerScript) button->playerScript = player;
+    if (Supersense* sense = player->supersense.Get(); sense && sense->hintSprites.empty())
+        sense->hintSprites = supersenseHints;
 }
 
 void UserInterfaceController::RegisterState() {

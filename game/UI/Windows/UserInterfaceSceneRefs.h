@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
@@ -10,6 +12,7 @@ class UISprite;
 class UITexture;
 class Widget;
 }  // namespace engine
+class AbilitySlot;
 class MainMenu;
 class StarButton;
 
@@ -76,6 +79,11 @@ struct UserInterfaceSceneRefs {
     engine::Ref<engine::UISprite> collectedStar;
     engine::Ref<engine::UILabel> tutorialDialogLbl;
     engine::Ref<engine::SceneObject> tutorialDialog;
+
+    // Handed to the ability manager and the player's sense ability, which live outside the tree.
+    std::vector<engine::Ref<AbilitySlot>> abilitySlots;
+    engine::Ref<engine::SceneObject> abilitySlotHint;
+    std::vector<engine::Ref<engine::UISprite>> supersenseHints;
 
     static void Fields(engine::StructFields<UserInterfaceSceneRefs>& f);
 };

@@ -5,6 +5,7 @@
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITexture.h"
 #include "game/UI/Buttons/StarButton.h"
+#include "game/UI/Windows/AbilitySlot.h"
 #include "game/UI/Windows/MainMenu.h"
 
 void UserInterfaceTree::Reflect(engine::TypeBuilder<UserInterfaceTree>& t) {
@@ -61,5 +62,8 @@ void UserInterfaceSceneRefs::Fields(engine::StructFields<UserInterfaceSceneRefs>
         .Field("starButton", &R::starButton)
         .Field("collectedStar", &R::collectedStar)
         .Field("tutorialDialogLbl", &R::tutorialDialogLbl)
-        .Field("tutorialDialog", &R::tutorialDialog);
+        .Field("tutorialDialog", &R::tutorialDialog)
+        .Field("abilitySlots", &R::abilitySlots)
+        .Field("abilitySlotHint", &R::abilitySlotHint)
+        .Field("supersenseHints", &R::supersenseHints);
 }

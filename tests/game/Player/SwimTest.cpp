@@ -5,6 +5,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/Events/Core/EventUnloadChunks.h"
 #include "game/Services/Data/Jellyfish.h"
+#include "game/Services/GameSaving/GameSaver.h"
 #include "tovek/Events/EventManager.h"
 
 using namespace engine;
@@ -57,6 +58,9 @@ TEST_F(PlayerTest, StrokeVelocityFollowsSpeedParasitesUpwardBonusAndBoost) {
             clinging.push_back(world->CreateObject("Parasite"));
             jelly->AddParasite(clinging.back(), {}, Vector3::one());
         }
+        // Only an unlocked ability counts in its slot.
+        Deeplume::Services::GameSaving::GameSaver::Instance()->CurrentSavedGame().SaveAbility("SpeedBoost", 2,
+                                                                                              0);
         PlayerPrefs::SetString("AS1", c.boosted ? "SpeedBoost" : "");
         jelly->CheckUnlockedAbilities();
         if (c.boosted) jelly->UseAbility();
