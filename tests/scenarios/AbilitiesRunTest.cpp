@@ -15,9 +15,8 @@ TEST(AbilitiesRun, BuyEquipAndFireTheMagnet) {
     std::ofstream(run.dataDir() / "preferences.json") << R"({"Stars": 150})";
     // Screen positions: the main menu's abilities button, the magnet's button (third in the list), the
     // detail panel's buy control, the first slot, the window's close button.
-    run.input = {"6.5 tap 0.768 0.21",  "7.5 tap 0.467 0.358",
-                 "8.2 tap 0.5 0.359",   "9.0 tap 0.292 0.656",
-                 "9.6 tap 0.5 0.197",   "11.0 swipe 0.5 0.45 0.5 0.65 0.15",
+    run.input = {"6.5 tap 0.768 0.21",    "7.5 tap 0.467 0.358", "8.2 tap 0.5 0.359",
+                 "9.0 tap 0.292 0.656",   "9.6 tap 0.5 0.197",   "11.0 swipe 0.5 0.45 0.5 0.65 0.15",
                  "12.5 doubletap 0.5 0.5"};
     run.frames = 840;
     ASSERT_EQ(run.Run(), 0) << run.log;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "GameRun.h"
@@ -42,7 +43,13 @@ TEST(HuntersRun, AParasiteLatchesAndTheAntiParasiteAbilityKnocksItOff) {
         run.input = {kHatch, hatch};
         if (useStar) run.input.push_back("10.2 doubletap 0.5 0.5");
         std::filesystem::create_directories(run.dataDir());
-        std::ofstream(run.dataDir() / "preferences.json") << R"({"AS1": "Antiparasite"})";
+        // The ability is bought (the saved game lists it) and sits in the first slot.
+        std::ofstream(run.dataDir() / "preferences.json") << nlohmann::json{
+            {"AS1", "Antiparasite"},
+            {"Autosave_V2",
+             R"({"Version":130,"Abilities":[{"Name":"Antiparasite","Level":2,"Symbionts":0}]})"},
+            {"SaveGameVersion", 130},
+            {"LegacySaveDataConverted", true}}.dump();
         EXPECT_EQ(run.Run(), 0) << run.log;
         return run.state;
     };

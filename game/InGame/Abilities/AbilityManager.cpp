@@ -40,7 +40,8 @@ AbilityManager::SlotNames AbilityManager::ReadSlotAssignments(const SavedGame& s
         std::string name = engine::PlayerPrefs::GetString(key, "");
         if (name.empty()) continue;
         const char* refusal = nullptr;
-        bool known = std::any_of(abilities.begin(), abilities.end(), [&](const Ability& a) { return a.name == name; });
+        bool known =
+            std::any_of(abilities.begin(), abilities.end(), [&](const Ability& a) { return a.name == name; });
         if (slot > usable)
             refusal = "the slot is not bought";
         else if (!known)
@@ -120,7 +121,8 @@ void AbilityManager::OnSavedGameAppended() {
     const SavedGame& saved = saver->CurrentSavedGame();
     inactiveAbilities.clear();
     for (const Ability& a : abilities_) {
-        bool equipped = std::find(activeAbilities.begin(), activeAbilities.end(), &a) != activeAbilities.end();
+        bool equipped =
+            std::find(activeAbilities.begin(), activeAbilities.end(), &a) != activeAbilities.end();
         if (saved.IsAbilityUnlocked(a.name) && !equipped) inactiveAbilities.push_back(&a);
     }
 }
@@ -176,8 +178,9 @@ void AbilityManager::RegisterState() {
             return out;
         };
         GameSaver* saver = gameSaver.Get();
-        return nlohmann::json{{"activeAbilities", names(activeAbilities)},
-                              {"inactiveAbilities", names(inactiveAbilities)},
-                              {"UsableAbilitySlots", saver ? saver->CurrentSavedGame().UsableAbilitySlots : 0}};
+        return nlohmann::json{
+            {"activeAbilities", names(activeAbilities)},
+            {"inactiveAbilities", names(inactiveAbilities)},
+            {"UsableAbilitySlots", saver ? saver->CurrentSavedGame().UsableAbilitySlots : 0}};
     });
 }

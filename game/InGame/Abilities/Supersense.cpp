@@ -62,7 +62,8 @@ void Supersense::Subscribe() {
 void Supersense::Unsubscribe() {
     if (!subscribed_) return;
     if (EventManager::HasInstance()) EventManager::RemoveListener(this, &Supersense::OnGameReset);
-    if (GameManager* hub = gameManager.Get()) hub->OnTeleportation.Remove(this, &Supersense::DisableSupersense);
+    if (GameManager* hub = gameManager.Get())
+        hub->OnTeleportation.Remove(this, &Supersense::DisableSupersense);
     subscribed_ = false;
 }
 

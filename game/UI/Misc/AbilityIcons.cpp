@@ -111,12 +111,9 @@ float Shockwave(Vector2 p) {
 }
 
 float Stun(Vector2 p) {
-    return Fill(Polygon(p, {{0.12f, 0.85f},
-                            {-0.42f, 0.02f},
-                            {-0.04f, 0.02f},
-                            {-0.16f, -0.85f},
-                            {0.42f, 0.1f},
-                            {0.04f, 0.1f}}));
+    return Fill(Polygon(
+        p,
+        {{0.12f, 0.85f}, {-0.42f, 0.02f}, {-0.04f, 0.02f}, {-0.16f, -0.85f}, {0.42f, 0.1f}, {0.04f, 0.1f}}));
 }
 
 float Supersense(Vector2 p) {
@@ -170,8 +167,8 @@ void PaintIcon(engine::Atlas& atlas, const char* name, const Glyph& glyph, Color
 void AbilityIcons::Paint() {
     engine::Atlas& atlas = engine::Atlas::Create(Atlas);
     if (atlas.FindSpriteNamed("Antiparasite")) return;
-    const Color cyan{0.45f, 0.92f, 1.0f, 1.0f}, aqua{0.5f, 1.0f, 0.85f, 1.0f}, violet{0.75f, 0.62f, 1.0f, 1.0f},
-        amber{1.0f, 0.86f, 0.5f, 1.0f}, green{0.62f, 1.0f, 0.55f, 1.0f};
+    const Color cyan{0.45f, 0.92f, 1.0f, 1.0f}, aqua{0.5f, 1.0f, 0.85f, 1.0f},
+        violet{0.75f, 0.62f, 1.0f, 1.0f}, amber{1.0f, 0.86f, 0.5f, 1.0f}, green{0.62f, 1.0f, 0.55f, 1.0f};
     PaintIcon(atlas, "LightBoost", LightBoost, amber);
     PaintIcon(atlas, "SpeedBoost", SpeedBoost, cyan);
     PaintIcon(atlas, "Antidote", Antidote, green);

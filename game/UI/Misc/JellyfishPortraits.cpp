@@ -81,8 +81,8 @@ int JellyfishPortraits::Render(engine::World& world, const std::vector<Jellyfish
         std::string model = "Jellyfish/" + j.name;
         if (j.name.empty() || !engine::Templates::Exists(model)) continue;
         // The bell sits a little above the middle so that the tentacles fit below it.
-        engine::SceneObject* o =
-            world.Instantiate(model, kStudio + engine::Vector3{0.0f, 0.35f, 0.0f}, engine::Quaternion::identity());
+        engine::SceneObject* o = world.Instantiate(model, kStudio + engine::Vector3{0.0f, 0.35f, 0.0f},
+                                                   engine::Quaternion::identity());
         if (!o) continue;
         SetLayer(*o, kPortraitLayer);
         cam->Render();

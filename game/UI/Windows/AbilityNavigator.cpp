@@ -44,8 +44,8 @@ void AbilityNavigator::Setup() {
     const std::vector<Ability>& abilities = manager->Abilities();
     totalAbilities = static_cast<int>(abilities.size());
     for (int i = 0; i < totalAbilities; ++i) {
-        engine::SceneObject* o = world().Instantiate(abilityButtonTemplate, {}, engine::Quaternion::identity(),
-                                                     &transform(), true);
+        engine::SceneObject* o = world().Instantiate(abilityButtonTemplate, {},
+                                                     engine::Quaternion::identity(), &transform(), true);
         if (!o) continue;  // the loader has said why
         o->layer = gameObject().layer;
         o->transform.SetLocalScale({1.0f, 1.0f, 1.0f});

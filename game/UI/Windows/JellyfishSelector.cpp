@@ -49,7 +49,8 @@ void JellyfishSelector::Awake() {
 
 void JellyfishSelector::OnEnable() {
     if (JellyfishManager* roster = jellyfishManager.Get(); roster && !unlockToken_)
-        unlockToken_ = roster->OnJellyfishUnlocked.Add([this](const Jellyfish& j) { OnJellyfishUnlocked(j); }, this);
+        unlockToken_ =
+            roster->OnJellyfishUnlocked.Add([this](const Jellyfish& j) { OnJellyfishUnlocked(j); }, this);
     if (!isInitialized)
         Initialize();
     else
@@ -118,7 +119,8 @@ bool JellyfishSelector::IsUnlocked(const std::string& name) const {
 
 void JellyfishSelector::SelectJellyfish() {
     JellyfishManager* roster = jellyfishManager.Get();
-    if (!roster || currentIndex < 0 || currentIndex >= static_cast<int>(roster->Database().jellyfishes.size()))
+    if (!roster || currentIndex < 0 ||
+        currentIndex >= static_cast<int>(roster->Database().jellyfishes.size()))
         return;
     const Jellyfish& chosen = roster->Database().jellyfishes[static_cast<size_t>(currentIndex)];
     // The control shows only for unlocked ones; a tap that reaches it otherwise changes nothing.
@@ -157,13 +159,15 @@ void JellyfishSelector::RefreshSelectability() {
     JellyfishManager* roster = jellyfishManager.Get();
     if (IsUnlocked(displayedJellyfish.name)) {
         if (unlockButton) unlockButton->SetActive(false);
-        bool inUse = roster && roster->selectedJellyfish && roster->selectedJellyfish->name == displayedJellyfish.name;
+        bool inUse =
+            roster && roster->selectedJellyfish && roster->selectedJellyfish->name == displayedJellyfish.name;
         if (selectButton) selectButton->SetActive(!inUse);
         return;
     }
     if (selectButton) selectButton->SetActive(false);
     if (unlockButton) unlockButton->SetActive(true);
-    if (engine::UILabel* label = unlockPriceLabel.Get()) label->SetText(std::to_string(displayedJellyfish.price));
+    if (engine::UILabel* label = unlockPriceLabel.Get())
+        label->SetText(std::to_string(displayedJellyfish.price));
 }
 
 int JellyfishSelector::BarWidth(float value) const {
@@ -206,8 +210,8 @@ void JellyfishSelector::MoveBalanceLabel() {
         UpdateBalanceLabel(static_cast<float>(target));
         return;
     }
-    balanceTween_ = engine::Tween::Value(static_cast<float>(start), static_cast<float>(target), kBalanceCountTime,
-                                         [this](float v) { UpdateBalanceLabel(v); })
+    balanceTween_ = engine::Tween::Value(static_cast<float>(start), static_cast<float>(target),
+                                         kBalanceCountTime, [this](float v) { UpdateBalanceLabel(v); })
                         .SetUpdate(true)
                         .SetTarget(label);
 }

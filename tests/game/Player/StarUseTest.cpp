@@ -55,7 +55,8 @@ protected:
     }
     Vector3 Centre() const { return jelly->transform().Position(); }
     // A free 1 kg body with `colliders` circles, at `offset` from the jellyfish.
-    Rigidbody2D* Body(const char* name, Vector2 offset, const char* layer, int colliders = 1, const char* tag = "") {
+    Rigidbody2D* Body(const char* name, Vector2 offset, const char* layer, int colliders = 1,
+                      const char* tag = "") {
         SceneObject* o = world->CreateObject(name);
         o->layer = LayerMask::NameToLayer(layer);
         o->tag = tag;

@@ -59,13 +59,13 @@ protected:
 
 TEST_F(SupersenseTest, OneLightHintPerDirectionEveryPreyAndNothingTooNear) {
     Thing("LightZone", {10.0f, 0.0f});
-    Thing("LightZone", {12.0f, 1.0f});   // nearly the same direction: no second hint
-    Thing("LightZone", {0.0f, 10.0f});   // another direction
-    Thing("Bulb", {11.0f, 0.5f});        // bulbs are judged apart from crystals
+    Thing("LightZone", {12.0f, 1.0f});  // nearly the same direction: no second hint
+    Thing("LightZone", {0.0f, 10.0f});  // another direction
+    Thing("Bulb", {11.0f, 0.5f});       // bulbs are judged apart from crystals
     Thing("Prey", {-6.0f, 0.0f});
-    Thing("Prey", {-7.0f, 0.2f});        // prey are never thinned out
-    Thing("Prey", {1.0f, 1.0f});         // within 4 units: ignored
-    Thing("Default", {-8.0f, -8.0f});    // neither food nor light
+    Thing("Prey", {-7.0f, 0.2f});      // prey are never thinned out
+    Thing("Prey", {1.0f, 1.0f});       // within 4 units: ignored
+    Thing("Default", {-8.0f, -8.0f});  // neither food nor light
     Sense();
     std::vector<int> sizes = ShownSizes();
     std::sort(sizes.begin(), sizes.end());

@@ -76,7 +76,7 @@ struct SlotCase {
     const char* what;
     int usableSlots;
     std::vector<std::string> stored;  // AS1, AS2, AS3
-    std::vector<std::string> slots;  // what each slot holds for the session
+    std::vector<std::string> slots;   // what each slot holds for the session
 };
 class SlotAssignmentTest : public AbilitiesWindowTest, public ::testing::WithParamInterface<SlotCase> {};
 
@@ -95,7 +95,8 @@ TEST_P(SlotAssignmentTest, StoredAssignmentsAreCheckedAndNeverRewritten) {
     // Every unlocked ability is in exactly one of the two lists.
     EXPECT_EQ(abilities->activeAbilities.size() + abilities->inactiveAbilities.size(), 3u);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(PlayerPrefs::GetString(AbilityManager::SlotKey(i + 1), ""), c.stored[static_cast<size_t>(i)]);
+        EXPECT_EQ(PlayerPrefs::GetString(AbilityManager::SlotKey(i + 1), ""),
+                  c.stored[static_cast<size_t>(i)]);
 
     // The slot widgets show what the manager equipped.
     OpenWindow();
