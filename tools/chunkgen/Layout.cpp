@@ -32,6 +32,12 @@ const Exit* Layout::FindExit(Side s) const {
     return nullptr;
 }
 
+const Placement* Layout::FindPlacement(char letter) const {
+    for (const Placement& p : placements)
+        if (p.letter == letter) return &p;
+    return nullptr;
+}
+
 Place Layout::CellPlace(int row, int col) const {
     // The line of the row; the column is in the message.
     (void)col;
@@ -46,6 +52,12 @@ Layout Layout::Flipped() const {
             e.side = Side::Right;
         else if (e.side == Side::Right)
             e.side = Side::Left;
+    }
+    for (Placement& p : l.placements) {
+        if (p.facing == Side::Left)
+            p.facing = Side::Right;
+        else if (p.facing == Side::Right)
+            p.facing = Side::Left;
     }
     return l;
 }
@@ -131,6 +143,79 @@ bool ReadFloat(const std::string& s, float& v) {
 }
 
 const char* kGridSymbols = "#.L*pbmstfX+123456789ABCDEFGH";
+
+}  // namespace
+
+const char* const kPlacementLetters = "acdeghijklnoqruvwxyzIJKMNOPQRSTUVWYZ~^<>=%&@$?!";
+
+namespace {
+
+// "place c: Chest", "place k: Tiki, TikiTall wall", "place ~: WaterCurrent area facing left".
+bool ParsePlacement(const std::string& key, const std::string& text, const Place& place, Layout& l,
+                    std::vector<Problem>& problems) {
+    std::vector<std::string> k = Words(key);
+    if (k.size() != 2 || k[1].size() != 1 || !std::strchr(kPlacementLetters, k[1][0])) {
+        problems.push_back({place, std::string("a placement is named by one free character of the grid (") +
+                                       kPlacementLetters + "): 'place c: Chest'"});
+        return false;
+    }
+    Placement p;
+    p.letter = k[1][0];
+    p.place = place;
+    if (const Placement* other = l.FindPlacement(p.letter)) {
+        problems.push_back({place, std::string("placement ") + p.letter + " is listed twice (also at " +
+                                       other->place.Text() + ")"});
+        return false;
+    }
+    // The templates are a list separated by commas; the words after the last name say how they stand.
+    std::vector<std::string> items = Split(text, ',');
+    std::vector<std::string> last = items.empty() ? std::vector<std::string>{} : Words(items.back());
+    if (!items.empty()) items.pop_back();
+    for (const std::string& name : items) {
+        if (Words(name).size() != 1) {
+            problems.push_back({place, "a template name is one word, not '" + name + "'"});
+            return false;
+        }
+        p.templates.push_back(name);
+    }
+    if (last.empty()) {
+        problems.push_back({place, "placement " + std::string(1, p.letter) + " names no template"});
+        return false;
+    }
+    p.templates.push_back(last[0]);
+    for (size_t i = 1; i < last.size(); ++i) {
+        const std::string& w = last[i];
+        if (w == "wall")
+            p.onWall = true;
+        else if (w == "area")
+            p.area = true;
+        else if (w == "facing" && i + 1 < last.size()) {
+            const std::string& side = last[++i];
+            if (side == "forward")
+                p.facing = Side::Forward;
+            else if (side == "left")
+                p.facing = Side::Left;
+            else if (side == "right")
+                p.facing = Side::Right;
+            else if (side == "back")
+                p.facing = Side::Back;
+            else {
+                problems.push_back({place, "facing is forward, left, right or back, not '" + side + "'"});
+                return false;
+            }
+        } else {
+            problems.push_back(
+                {place, "after the templates come only 'wall', 'area' and 'facing SIDE', not '" + w + "'"});
+            return false;
+        }
+    }
+    if (p.onWall && (p.area || p.facing != Side::Forward)) {
+        problems.push_back({place, "a placement on the wall faces away from it: no 'area' or 'facing'"});
+        return false;
+    }
+    l.placements.push_back(p);
+    return true;
+}
 
 bool ParseExits(const std::string& text, const Place& place, Layout& l, std::vector<Problem>& problems) {
     for (const std::string& item : Split(text, ',')) {
@@ -271,8 +356,9 @@ bool ReadLayout(const fs::path& path, const std::string& displayName, Layout& l,
                                                " cells, this one has " + std::to_string(cells.size())});
                 ok = false;
             } else {
+                // Placement letters are checked once the whole file is read: their lines may follow.
                 for (size_t c = 0; c < cells.size(); ++c)
-                    if (!std::strchr(kGridSymbols, cells[c])) {
+                    if (!std::strchr(kGridSymbols, cells[c]) && !std::strchr(kPlacementLetters, cells[c])) {
                         problems.push_back({place, std::string("unknown symbol '") + cells[c] +
                                                        "' in column " + std::to_string(c + 1)});
                         ok = false;
@@ -306,6 +392,8 @@ bool ReadLayout(const fs::path& path, const std::string& displayName, Layout& l,
             ok &= ParseExits(value, place, l, problems);
         } else if (key.rfind("area", 0) == 0) {
             ok &= ParseArea(key, value, place, l, problems);
+        } else if (key.rfind("place", 0) == 0) {
+            ok &= ParsePlacement(key, value, place, l, problems);
         } else if (key == "mood") {
             ok &= ParseMood(value, place, l, problems);
         } else if (key == "fixed") {
@@ -347,6 +435,23 @@ bool ReadLayout(const fs::path& path, const std::string& displayName, Layout& l,
         problems.push_back({{displayName, 1}, "the layout has no exits"});
         ok = false;
     }
+    std::string used;  // each placement letter of the grid, once
+    for (int r = 0; r < static_cast<int>(l.grid.size()); ++r)
+        for (char c : l.grid[static_cast<size_t>(r)]) {
+            if (!std::strchr(kPlacementLetters, c) || used.find(c) != std::string::npos) continue;
+            used += c;
+            if (!l.FindPlacement(c)) {
+                problems.push_back({l.CellPlace(r, 0), std::string("the grid uses '") + c +
+                                                           "', but no 'place " + c +
+                                                           ":' line says what it holds"});
+                ok = false;
+            }
+        }
+    for (const Placement& p : l.placements)
+        if (used.find(p.letter) == std::string::npos) {
+            problems.push_back({p.place, std::string("placement ") + p.letter + " has no cell in the grid"});
+            ok = false;
+        }
     return ok;
 }
 

@@ -65,6 +65,19 @@ struct MoodZone {
 const std::vector<std::string>& MoodNames();
 std::string MoodTemplate(const std::string& mood);
 
+// Templates placed by a letter of the grid ("place c: Chest"): instances that belong to the chunk scene
+// itself, not to a pool.
+struct Placement {
+    char letter = 0;
+    std::vector<std::string> templates;  // each cell draws one of them (stable per scene)
+    bool onWall = false;                 // stands on the rock beside the cell, facing away from it
+    bool area = false;                   // each group of touching cells is one instance scaled to its box
+    Side facing = Side::Forward;         // turned in the layout's frame (ignored on a wall)
+    Place place;
+};
+// The characters a placement may use: none of them means anything else in a grid.
+extern const char* const kPlacementLetters;
+
 struct Layout {
     std::string name;
     std::string file;
@@ -72,6 +85,7 @@ struct Layout {
     std::vector<Exit> exits;
     std::vector<Area> areas;
     std::vector<MoodZone> moods;
+    std::vector<Placement> placements;
     // The templates the 'f' and 'b' cells hold: each cell draws one of its list (stable per scene).
     std::vector<std::string> fixedElements{"Coral"};
     std::vector<std::string> boulders;  // empty: the rock boulders (see BoulderSet)
@@ -81,6 +95,7 @@ struct Layout {
     Place framePlace;
 
     const Exit* FindExit(Side s) const;
+    const Placement* FindPlacement(char letter) const;
     Place CellPlace(int row, int col) const;
     char At(int row, int col) const { return grid[static_cast<size_t>(row)][static_cast<size_t>(col)]; }
     // The same layout mirrored left to right (left and right exits swap).

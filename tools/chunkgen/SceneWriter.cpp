@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "Geometry.h"
 #include "game/InGame/WorldGeneration/Chunks/VaryingAreas/ChunkVaryingAreaVariant.h"
@@ -106,6 +107,54 @@ json DeadEnd(const BiomeStyle& style, uint32_t seed) {
     }
     return {
         {"name", "Dead End"}, {"tag", "Wall"}, {"layer", kWallsLayer}, {"components", SolidRock(pts, style)}};
+}
+
+// One of `names` for the cell at `at`: the same one every time the scene is made.
+const std::string& PickFor(const std::vector<std::string>& names, Vec2 at, uint32_t seed) {
+    return names[(NameSeed(std::to_string(at.x) + "," + std::to_string(at.y)) ^ seed) % names.size()];
+}
+
+// The instances of one "place" line: one per cell, or one per group of touching cells scaled to the
+// group's box. Positions are in the layout's frame, like the rest of the chunk's content.
+template <class WallAngle>
+void PlaceTemplates(const Placement& p, const std::vector<std::pair<int, int>>& cells,
+                    const ChunkFrame& frame, uint32_t seed, const WallAngle& rotationOnWall, json& content) {
+    std::map<std::string, int> counts;
+    auto add = [&](Vec2 at, float angle, Vec2 size) {
+        const std::string& name = PickFor(p.templates, at, seed);
+        json o = {
+            {"template", name}, {"name", name + " " + std::to_string(++counts[name])}, {"position", Vec(at)}};
+        if (angle != 0) o["rotation"] = Vec(0, 0, angle);
+        if (p.area) o["scale"] = Vec(size.x, size.y, 1);
+        content.push_back(o);
+    };
+    const float facing = ChunkFrame::ExitAngle(p.facing);
+    if (!p.area) {
+        for (auto [r, c] : cells)
+            add(frame.CellCentre(r, c), p.onWall ? rotationOnWall(r, c) : facing, {1, 1});
+        return;
+    }
+    std::set<std::pair<int, int>> left(cells.begin(), cells.end());
+    while (!left.empty()) {
+        // Flood one group of touching cells and take its box.
+        std::vector<std::pair<int, int>> todo{*left.begin()};
+        left.erase(left.begin());
+        int minR = kCells, maxR = -1, minC = kCells, maxC = -1;
+        while (!todo.empty()) {
+            auto [r, c] = todo.back();
+            todo.pop_back();
+            minR = std::min(minR, r), maxR = std::max(maxR, r), minC = std::min(minC, c),
+            maxC = std::max(maxC, c);
+            for (auto next :
+                 {std::pair{r + 1, c}, std::pair{r - 1, c}, std::pair{r, c + 1}, std::pair{r, c - 1}})
+                if (left.erase(next)) todo.push_back(next);
+        }
+        Vec2 a = frame.CellCentre(minR, minC), b = frame.CellCentre(maxR, maxC);
+        Vec2 size{(maxC - minC + 1) * kCellSize, (maxR - minR + 1) * kCellSize};
+        // The template's own axes turn with it: a box turned a quarter swaps its sides.
+        if (p.facing == Side::Left || p.facing == Side::Right) std::swap(size.x, size.y);
+        add({(a.x + b.x) / 2, (a.y + b.y) / 2}, facing, size);
+    }
 }
 
 json ConnectorObject(const std::string& name, Vec2 at, float angle) {
@@ -297,6 +346,7 @@ json BuildScene(const SceneEntry& entry, const Layout& layout, const BiomeStyle&
     std::map<char, std::vector<std::pair<int, int>>> areaCells;
     std::map<char, std::vector<std::pair<int, int>>> doorCells;
     std::vector<std::pair<int, int>> triggerCells;
+    std::map<char, std::vector<std::pair<int, int>>> placedCells;
     auto rotationOnWall = [&](int r, int c) {
         // Sessile life stands on the rock next to it, facing away from it.
         static const int dr[] = {1, 0, -1, 0}, dc[] = {0, 1, 0, -1};
@@ -312,8 +362,7 @@ json BuildScene(const SceneEntry& entry, const Layout& layout, const BiomeStyle&
     const std::vector<std::string> boulderNames =
         layout.boulders.empty() ? BoulderSet("rock") : layout.boulders;
     auto pickFrom = [&](const std::vector<std::string>& names, Vec2 at) -> const std::string& {
-        uint32_t h = NameSeed(std::to_string(at.x) + "," + std::to_string(at.y)) ^ seed;
-        return names[h % names.size()];
+        return PickFor(names, at, seed);
     };
     auto boulderAt = [&](Vec2 at) {
         return SpawnRef(pickFrom(boulderNames, at), frame.ToWorldAxes(at), frame.facing);
@@ -376,9 +425,13 @@ json BuildScene(const SceneEntry& entry, const Layout& layout, const BiomeStyle&
                 default:
                     if (s >= '1' && s <= '9') doorCells[s].push_back({r, c});
                     if (s >= 'A' && s <= 'H') areaCells[s].push_back({r, c});
+                    if (layout.FindPlacement(s)) placedCells[s].push_back({r, c});
                     break;
             }
         }
+
+    for (const Placement& p : layout.placements)
+        PlaceTemplates(p, placedCells[p.letter], frame, seed, rotationOnWall, content);
 
     // Mazes: the door cells close once the player has swum out of the trigger cells that touch them.
     int nextId = 100;

@@ -80,6 +80,14 @@ bool CheckContent(const fs::path& contentDir, ChunkContent& content, MoodTemplat
             if (ReadJsonFile(file, t, problems) && CheckMoodTemplate(t, file.string(), problems))
                 moodTemplates.emplace(z.mood, std::move(t));
         }
+    // The templates the layouts place.
+    for (const auto& [name, layout] : content.layouts)
+        for (const Placement& p : layout.placements)
+            for (const std::string& t : p.templates)
+                if (!fs::exists(contentDir / "templates" / (t + ".json")))
+                    problems.push_back(
+                        {p.place, "placement " + std::string(1, p.letter) + " names the template '" + t +
+                                      "', which does not exist (content/templates/" + t + ".json)"});
     return problems.empty();
 }
 

@@ -38,9 +38,16 @@ protected:
 
     ChunkGenerator() { UseOwnContent({"templates", "physics"}); }
 
+    struct Cell {
+        int row, col;  // 0-based, row 0 at the top
+        char symbol;
+    };
+
     // The real chunk content, but `lines` in place of the test layout's own lines that start with
-    // `replaced` (inserted right after its exits line, which is its third line).
-    void WriteChunks(const std::string& lines, const std::string& replaced = "mood:") {
+    // `replaced` (inserted right after its exits line, which is its third line), and `cells` drawn
+    // over its grid.
+    void WriteChunks(const std::string& lines,
+                     const std::string& replaced = "mood:", const std::vector<Cell>& cells = {}) {
         fs::path real = RealContent() / "chunks";
         WriteContent("chunks/chunks.txt", ReadText(real / "chunks.txt"));
         for (const auto& f : fs::directory_iterator(real / "layouts")) {
@@ -48,8 +55,15 @@ protected:
             if (f.path().stem() == kLayout) {
                 std::stringstream in(text);
                 std::string out, line;
+                int row = -1;
                 while (std::getline(in, line)) {
                     if (line.rfind(replaced, 0) == 0) continue;
+                    if (row >= 0) {
+                        for (const Cell& c : cells)
+                            if (c.row == row) line[static_cast<size_t>(c.col)] = c.symbol;
+                        ++row;
+                    }
+                    if (line.rfind("grid:", 0) == 0) row = 0;
                     out += line + "\n";
                     if (line.rfind("exits:", 0) == 0) out += lines;
                 }
@@ -76,6 +90,15 @@ protected:
     nlohmann::json ChunkOf(const std::string& scene) const {
         auto j = nlohmann::json::parse(ReadText(Scenes() / (scene + ".json")));
         return *FindComponent(j["objects"][0]["children"][0], "Chunk");
+    }
+
+    // The children of the chunk object of a generated scene that are instances of `templateName`.
+    std::vector<nlohmann::json> Instances(const std::string& scene, const std::string& templateName) const {
+        auto j = nlohmann::json::parse(ReadText(Scenes() / (scene + ".json")));
+        std::vector<nlohmann::json> found;
+        for (const auto& child : j["objects"][0]["children"][0]["children"])
+            if (child.value("template", "") == templateName) found.push_back(child);
+        return found;
     }
 
     // The mood zones among the chunk object's children of a generated scene.
@@ -220,6 +243,89 @@ TEST_F(ChunkGenerator, SpawnDataIsWrittenForTheSpawnerOrRefused) {
         // Every wildlife point carries the scene's biome (U1 is Arapoa).
         for (const auto& p : chunk["spawnpoints"]["MotileWildlifeSpawnpoints"])
             EXPECT_EQ(p["Biome"], 101180116);
+    }
+}
+
+// Placements put template instances on the cells of their letter: one per cell, or one per group of
+// touching cells scaled to the group's box, turned as the line says.
+TEST_F(ChunkGenerator, PlacementsPutTemplatesOnTheirCells) {
+    // Two single cells, a 3 x 2 block and one lone cell of the same letter, a cell under the rock.
+    WriteChunks("place c: Coral\nplace ~: CoralFan area facing left\nplace g: Stalagmite wall\n", "place",
+                {{3, 7, 'c'},
+                 {4, 8, 'c'},
+                 {12, 6, '~'},
+                 {12, 7, '~'},
+                 {12, 8, '~'},
+                 {13, 6, '~'},
+                 {13, 7, '~'},
+                 {13, 8, '~'},
+                 {16, 8, '~'},
+                 {2, 6, 'g'}});
+    ASSERT_EQ(Generate(), 0) << errors;
+    auto corals = Instances("U1", "Coral");
+    ASSERT_EQ(corals.size(), 2u);
+    EXPECT_EQ(corals[0]["name"], "Coral 1");
+    EXPECT_EQ(corals[1]["name"], "Coral 2");
+    EXPECT_FALSE(corals[0].contains("scale"));
+    EXPECT_FALSE(corals[0].contains("rotation"));
+
+    auto fans = Instances("U1", "CoralFan");
+    ASSERT_EQ(fans.size(), 2u);
+    const nlohmann::json* block = nullptr;
+    for (const auto& f : fans)
+        if (f["scale"][0].get<float>() > 1.3f) block = &f;
+    ASSERT_NE(block, nullptr) << "the block is one instance";
+    // Three cells wide and two high, turned a quarter: its own x runs along the layout's y.
+    EXPECT_NEAR((*block)["scale"][0].get<float>(), 2.5f, 1e-3);
+    EXPECT_NEAR((*block)["scale"][1].get<float>(), 3.75f, 1e-3);
+    EXPECT_NEAR((*block)["rotation"][2].get<float>(), 90.0f, 1e-3);
+    EXPECT_NEAR((*block)["position"][0].get<float>(), -3.125f, 1e-3);
+    EXPECT_NEAR((*block)["position"][1].get<float>(), 8.75f, 1e-3);
+
+    // On the wall: the rock is above the cell, so it hangs upside down.
+    auto stalagmites = Instances("U1", "Stalagmite");
+    ASSERT_EQ(stalagmites.size(), 1u);
+    EXPECT_NEAR(stalagmites[0]["rotation"][2].get<float>(), 180.0f, 1e-3);
+
+    // The mirrored scene turns the other way.
+    for (const auto& f : Instances("U15", "CoralFan")) {
+        if (f["scale"][0].get<float>() > 1.3f) {
+            EXPECT_NEAR(f["rotation"][2].get<float>(), -90.0f, 1e-3);
+        }
+    }
+}
+
+struct PlacementCase {
+    const char* what;
+    const char* lines;
+    std::vector<char> cells;  // drawn at row 3 from column 7 on
+    const char* error;
+};
+
+const PlacementCase kBadPlacements[] = {
+    {"a letter without its line", "", {'c'}, "the grid uses 'c', but no 'place c:' line"},
+    {"a line without cells", "place c: Coral\n", {}, "placement c has no cell in the grid"},
+    {"a template nobody made",
+     "place c: Driftwood\n",
+     {'c'},
+     "names the template 'Driftwood', which does not"},
+    {"a letter the grid already uses", "place b: Coral\n", {}, "one free character of the grid"},
+    {"an unknown word", "place c: Coral sideways\n", {'c'}, "not 'sideways'"},
+    {"a wall placement in an area", "place c: Coral wall area\n", {'c'}, "faces away from it"},
+    {"an unknown side", "place c: Coral facing up\n", {'c'}, "not 'up'"},
+    {"a letter listed twice", "place c: Coral\nplace c: CoralFan\n", {'c'}, "placement c is listed twice"},
+};
+
+TEST_F(ChunkGenerator, BadPlacementsAreRefused) {
+    for (const PlacementCase& c : kBadPlacements) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(Scenes());
+        std::vector<Cell> cells;
+        for (size_t i = 0; i < c.cells.size(); ++i) cells.push_back({3, 7 + static_cast<int>(i), c.cells[i]});
+        WriteChunks(c.lines, "place", cells);
+        EXPECT_NE(Generate(), 0);
+        EXPECT_NE(errors.find(c.error), std::string::npos) << errors;
+        EXPECT_NE(errors.find("corridor-straight.txt:"), std::string::npos) << errors;
     }
 }
 
