@@ -170,20 +170,20 @@ void UILabel::Process(float k) {
                    (s.wrap || layout_.width() <= maxW + 0.5f);
         };
         if (!fits()) {
-            // Jump close to the size that fits, then step down.
-            float scale = 1.0f;
-            if (layout_.height() > maxH && layout_.height() > 0)
-                scale = std::min(scale, maxH / layout_.height());
-            if (!s.wrap && layout_.width() > maxW && layout_.width() > 0)
-                scale = std::min(scale, maxW / layout_.width());
-            int next = std::clamp(static_cast<int>(std::floor(size * (s.wrap ? std::sqrt(scale) : scale))), 1,
-                                  size - 1);
-            for (int tries = 0; size > 1 && tries < 64; ++tries) {
-                size = std::max(1, std::min(next, size - 1));
+            // The largest size that fits, by bisection: a guess from the overflow lands below it when
+            // the text wraps (fewer lines at a smaller size), and a label shrunk more than it must reads
+            // smaller than its neighbours. Size 1 is kept when nothing fits.
+            int fitting = 1, tooLarge = size;
+            while (tooLarge - fitting > 1) {
+                int mid = (fitting + tooLarge) / 2;
+                s.pixelSize = mid;
+                layout_.Layout(text_, s);
+                (fits() ? fitting : tooLarge) = mid;
+            }
+            size = fitting;
+            if (s.pixelSize != size) {
                 s.pixelSize = size;
                 layout_.Layout(text_, s);
-                if (fits()) break;
-                next = size - 1;
             }
         }
     }

@@ -11,9 +11,11 @@
 #include "engine/core/StateSnapshot.h"
 #include "engine/core/World.h"
 #include "engine/ui/UIFont.h"
+#include "engine/ui/UILabel.h"
 #include "engine/ui/UISystem.h"
 #include "game/InGame/GameManager.h"
 #include "game/Services/Localization/LocalizationText.h"
+#include "game/UI/Tools/LocalizedLabel.h"
 
 const std::array<std::string, 2> Localizer::AndroidFontNames{"Roboto", "Arial"};
 const std::array<std::string, 2> Localizer::AppleFontNames{"Arial", "SanFrancisco"};
@@ -38,6 +40,18 @@ const char* ScriptFont(AppLanguage language) {
 bool IsMember(AppLanguage language) {
     int i = static_cast<int>(language);
     return i >= 0 && i < AppLanguageNames::Count;
+}
+
+// What a player reads: the localised labels on screen, by key.
+nlohmann::json ShownTexts() {
+    nlohmann::json shown = nlohmann::json::object();
+    std::vector<LocalizedLabel*> labels;
+    if (engine::World* world = engine::World::Current()) world->FindObjectsOfType(labels);
+    for (LocalizedLabel* l : labels) {
+        const engine::UILabel* label = l->GetComponent<engine::UILabel>();
+        if (label && l->enabled() && !l->key.empty()) shown[l->key] = label->text();
+    }
+    return shown;
 }
 }  // namespace
 
@@ -65,7 +79,8 @@ void Localizer::Awake() {
     engine::StateSnapshot::Register("Localizer", this, [this] {
         return nlohmann::json{{"language", AppLanguageNames::NameOf(activeLanguage_)},
                               {"entries", _locDictionary.size()},
-                              {"dynamicFont", dynamicFont_ ? dynamicFont_->name() : std::string()}};
+                              {"dynamicFont", dynamicFont_ ? dynamicFont_->name() : std::string()},
+                              {"shown", ShownTexts()}};
     });
 }
 

@@ -102,6 +102,16 @@ TEST(UILabelTest, WrapsAtWordsAndOverflowModesFit) {
     l->SetDimensions(1000, 1000);
     EXPECT_EQ(l->finalFontSize(), 24) << "it grows back when there is room";
 
+    // It shrinks no further than it must: one size up no longer fits, for a text that wraps at its own
+    // size but stands on one line once smaller (the case a guess from the overflow undershoots).
+    UILabel* title = MakeLabel(s, "STAR SHOP OF THE DEEP", 520, 64, UILabelOverflow::ShrinkContent, 44);
+    const int shrunk = title->finalFontSize();
+    ASSERT_LT(shrunk, 44);
+    EXPECT_EQ(title->lineCount(), 1);
+    UILabel* larger =
+        MakeLabel(s, "STAR SHOP OF THE DEEP", 520, 64, UILabelOverflow::ShrinkContent, shrunk + 1);
+    EXPECT_LT(larger->finalFontSize(), shrunk + 1);
+
     // A single line that cannot wrap shrinks to the width.
     l->SetMultiLine(false);
     l->SetDimensions(100, 100);
