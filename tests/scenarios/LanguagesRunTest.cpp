@@ -12,8 +12,8 @@ TEST(LanguagesRun, ThePhonesLanguageIsTheGamesFromTheFirstScreen) {
     struct Case {
         const char* locale;
         const char* language;
-        const char* shop;       // the main menu's shop button
-        const char* tagline;    // the title's line, its phone text
+        const char* shop;     // the main menu's shop button
+        const char* tagline;  // the title's line, its phone text
         const char* encyclopedia;
     } cases[] = {
         {"it_IT", "Italian", "Negozio", "Scorri per nuotare", "Enciclopedia"},

@@ -35,7 +35,8 @@ constexpr int kPhoneWidth = 720, kPhoneHeight = 1280;
 constexpr float kMinShrink = 0.8f;
 
 // The windows with texts, as the game instantiates them under the UI root.
-const char* const kTrees[] = {"UserInterface", "EncyclopediaWindow", "AbilityButton", "DiscoveryNotification"};
+const char* const kTrees[] = {"UserInterface", "EncyclopediaWindow", "AbilityButton",
+                              "DiscoveryNotification"};
 
 nlohmann::json Database(const char* file) {
     std::ifstream f(std::string(DEEPLUME_CONTENT_DIR) + "/database/" + file);
@@ -64,7 +65,11 @@ const std::vector<CodeFilled>& CodeFilledLabels() {
         {"AbilityButton", "Name", Source::AbilityNames, {}},
         {"EncyclopediaWindow", "InfoBox/Name", Source::Keys, {"discoveries"}, true},
         {"EncyclopediaWindow", "InfoBox/Name", Source::LifeformNames, {}, true},
-        {"EncyclopediaWindow", "InfoBox/Description", Source::Keys, {"keepexploring", "clickfordetails"}, true},
+        {"EncyclopediaWindow",
+         "InfoBox/Description",
+         Source::Keys,
+         {"keepexploring", "clickfordetails"},
+         true},
         {"EncyclopediaWindow", "InfoBox/Description", Source::LifeformDescriptions, {}, true},
         {"DiscoveryNotification", "Type", Source::Keys, {"newdiscovery", "piecefound"}},
         {"DiscoveryNotification", "Wildlife/Object", Source::LifeformNames, {}},
@@ -74,7 +79,8 @@ const std::vector<CodeFilled>& CodeFilledLabels() {
 
 std::string PathOf(const engine::SceneObject& o) {
     std::string path = o.name;
-    for (engine::Transform* t = o.transform.Parent(); t; t = t->Parent()) path = t->gameObject().name + "/" + path;
+    for (engine::Transform* t = o.transform.Parent(); t; t = t->Parent())
+        path = t->gameObject().name + "/" + path;
     return path;
 }
 
@@ -96,8 +102,8 @@ protected:
         root->SetScreenSize(kPhoneWidth, kPhoneHeight);
         for (const char* name : kTrees) {
             if (trees_.count(name)) continue;
-            engine::SceneObject* tree = world_->Instantiate(name, {}, engine::Quaternion::identity(),
-                                                            &root->gameObject().transform);
+            engine::SceneObject* tree =
+                world_->Instantiate(name, {}, engine::Quaternion::identity(), &root->gameObject().transform);
             ASSERT_NE(tree, nullptr) << name;
             trees_[name] = tree;
         }
@@ -209,7 +215,8 @@ TEST_F(TextFitTest, EveryTextFitsItsLabelInEveryLanguage) {
                 std::string why = Misfit(*label, label->text());
                 ++checked;
                 if (!why.empty())
-                    misfits.push_back(name + ": " + PathOf(l->gameObject()) + " \"" + label->text() + "\" " + why);
+                    misfits.push_back(name + ": " + PathOf(l->gameObject()) + " \"" + label->text() + "\" " +
+                                      why);
             }
         }
         for (const CodeFilled& c : CodeFilledLabels()) {
@@ -220,7 +227,8 @@ TEST_F(TextFitTest, EveryTextFitsItsLabelInEveryLanguage) {
             for (const std::string& text : Texts(c)) {
                 std::string why = Misfit(*label, text);
                 ++checked;
-                if (!why.empty()) misfits.push_back(name + ": " + PathOf(t->gameObject()) + " \"" + text + "\" " + why);
+                if (!why.empty())
+                    misfits.push_back(name + ": " + PathOf(t->gameObject()) + " \"" + text + "\" " + why);
             }
         }
     }
