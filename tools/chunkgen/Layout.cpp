@@ -38,6 +38,12 @@ const Placement* Layout::FindPlacement(char letter) const {
     return nullptr;
 }
 
+bool Layout::Declares(char letter) const {
+    for (const TeleportLink& t : teleports)
+        if (t.from == letter || t.to == letter) return true;
+    return FindPlacement(letter) != nullptr;
+}
+
 Place Layout::CellPlace(int row, int col) const {
     // The line of the row; the column is in the message.
     (void)col;
@@ -150,6 +156,25 @@ const char* const kPlacementLetters = "acdeghijklnoqruvwxyzIJKMNOPQRSTUVWYZ~^<>=
 
 namespace {
 
+// "teleport T: to d": the T cells are swirls that drop the player on one of the d cells.
+bool ParseTeleport(const std::string& key, const std::string& text, const Place& place, Layout& l,
+                   std::vector<Problem>& problems) {
+    std::vector<std::string> k = Words(key), w = Words(text);
+    auto free = [](const std::string& s) { return s.size() == 1 && std::strchr(kPlacementLetters, s[0]); };
+    if (k.size() != 2 || !free(k[1]) || w.size() != 2 || w[0] != "to" || !free(w[1]) || k[1] == w[1]) {
+        problems.push_back({place, std::string("a teleport joins two free characters of the grid (") +
+                                       kPlacementLetters + "): 'teleport T: to d'"});
+        return false;
+    }
+    for (char c : {k[1][0], w[1][0]})
+        if (l.Declares(c)) {
+            problems.push_back({place, std::string("'") + c + "' is already said to hold something else"});
+            return false;
+        }
+    l.teleports.push_back({k[1][0], w[1][0], place});
+    return true;
+}
+
 // "place c: Chest", "place k: Tiki, TikiTall wall", "place ~: WaterCurrent area facing left".
 bool ParsePlacement(const std::string& key, const std::string& text, const Place& place, Layout& l,
                     std::vector<Problem>& problems) {
@@ -162,9 +187,8 @@ bool ParsePlacement(const std::string& key, const std::string& text, const Place
     Placement p;
     p.letter = k[1][0];
     p.place = place;
-    if (const Placement* other = l.FindPlacement(p.letter)) {
-        problems.push_back({place, std::string("placement ") + p.letter + " is listed twice (also at " +
-                                       other->place.Text() + ")"});
+    if (l.Declares(p.letter)) {
+        problems.push_back({place, std::string("'") + p.letter + "' is already said to hold something else"});
         return false;
     }
     // The templates are a list separated by commas; the words after the last name say how they stand.
@@ -189,6 +213,8 @@ bool ParsePlacement(const std::string& key, const std::string& text, const Place
             p.onWall = true;
         else if (w == "area")
             p.area = true;
+        else if (w == "box")
+            p.area = p.box = true;
         else if (w == "facing" && i + 1 < last.size()) {
             const std::string& side = last[++i];
             if (side == "forward")
@@ -205,12 +231,14 @@ bool ParsePlacement(const std::string& key, const std::string& text, const Place
             }
         } else {
             problems.push_back(
-                {place, "after the templates come only 'wall', 'area' and 'facing SIDE', not '" + w + "'"});
+                {place,
+                 "after the templates come only 'wall', 'area', 'box' and 'facing SIDE', not '" + w + "'"});
             return false;
         }
     }
     if (p.onWall && (p.area || p.facing != Side::Forward)) {
-        problems.push_back({place, "a placement on the wall faces away from it: no 'area' or 'facing'"});
+        problems.push_back(
+            {place, "a placement on the wall faces away from it: no 'area', 'box' or 'facing'"});
         return false;
     }
     l.placements.push_back(p);
@@ -392,6 +420,8 @@ bool ReadLayout(const fs::path& path, const std::string& displayName, Layout& l,
             ok &= ParseExits(value, place, l, problems);
         } else if (key.rfind("area", 0) == 0) {
             ok &= ParseArea(key, value, place, l, problems);
+        } else if (key.rfind("teleport", 0) == 0) {
+            ok &= ParseTeleport(key, value, place, l, problems);
         } else if (key.rfind("place", 0) == 0) {
             ok &= ParsePlacement(key, value, place, l, problems);
         } else if (key == "mood") {
@@ -440,7 +470,7 @@ bool ReadLayout(const fs::path& path, const std::string& displayName, Layout& l,
         for (char c : l.grid[static_cast<size_t>(r)]) {
             if (!std::strchr(kPlacementLetters, c) || used.find(c) != std::string::npos) continue;
             used += c;
-            if (!l.FindPlacement(c)) {
+            if (!l.Declares(c)) {
                 problems.push_back({l.CellPlace(r, 0), std::string("the grid uses '") + c +
                                                            "', but no 'place " + c +
                                                            ":' line says what it holds"});
@@ -452,6 +482,13 @@ bool ReadLayout(const fs::path& path, const std::string& displayName, Layout& l,
             problems.push_back({p.place, std::string("placement ") + p.letter + " has no cell in the grid"});
             ok = false;
         }
+    for (const TeleportLink& t : l.teleports)
+        for (char c : {t.from, t.to})
+            if (used.find(c) == std::string::npos) {
+                problems.push_back({t.place, std::string("teleport ") + t.from + " to " + t.to + ": '" + c +
+                                                 "' has no cell in the grid"});
+                ok = false;
+            }
     return ok;
 }
 

@@ -72,10 +72,18 @@ struct Placement {
     std::vector<std::string> templates;  // each cell draws one of them (stable per scene)
     bool onWall = false;                 // stands on the rock beside the cell, facing away from it
     bool area = false;                   // each group of touching cells is one instance scaled to its box
+    bool box = false;                    // all its cells are one instance over their box (two corners do)
     Side facing = Side::Forward;         // turned in the layout's frame (ignored on a wall)
     Place place;
 };
-// The characters a placement may use: none of them means anything else in a grid.
+// A swirl that drops the player on one of the cells of another letter, drawn at random ("teleport T: to d").
+// Each cell of `from` is one swirl; every swirl draws among all the `to` cells.
+struct TeleportLink {
+    char from = 0, to = 0;
+    Place place;
+};
+
+// The characters a placement or a teleport may use: none of them means anything else in a grid.
 extern const char* const kPlacementLetters;
 
 struct Layout {
@@ -86,6 +94,7 @@ struct Layout {
     std::vector<Area> areas;
     std::vector<MoodZone> moods;
     std::vector<Placement> placements;
+    std::vector<TeleportLink> teleports;
     // The templates the 'f' and 'b' cells hold: each cell draws one of its list (stable per scene).
     std::vector<std::string> fixedElements{"Coral"};
     std::vector<std::string> boulders;  // empty: the rock boulders (see BoulderSet)
@@ -96,6 +105,8 @@ struct Layout {
 
     const Exit* FindExit(Side s) const;
     const Placement* FindPlacement(char letter) const;
+    // Whether a placement or a teleport says what the cells of `letter` hold.
+    bool Declares(char letter) const;
     Place CellPlace(int row, int col) const;
     char At(int row, int col) const { return grid[static_cast<size_t>(row)][static_cast<size_t>(col)]; }
     // The same layout mirrored left to right (left and right exits swap).

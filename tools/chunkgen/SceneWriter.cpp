@@ -115,7 +115,8 @@ const std::string& PickFor(const std::vector<std::string>& names, Vec2 at, uint3
 }
 
 // The instances of one "place" line: one per cell, or one per group of touching cells scaled to the
-// group's box. Positions are in the layout's frame, like the rest of the chunk's content.
+// group's box (with "box", all the cells are one group). Positions are in the layout's frame, like the rest
+// of the chunk's content.
 template <class WallAngle>
 void PlaceTemplates(const Placement& p, const std::vector<std::pair<int, int>>& cells,
                     const ChunkFrame& frame, uint32_t seed, const WallAngle& rotationOnWall, json& content) {
@@ -139,6 +140,7 @@ void PlaceTemplates(const Placement& p, const std::vector<std::pair<int, int>>& 
         // Flood one group of touching cells and take its box.
         std::vector<std::pair<int, int>> todo{*left.begin()};
         left.erase(left.begin());
+        if (p.box) todo.insert(todo.end(), left.begin(), left.end()), left.clear();
         int minR = kCells, maxR = -1, minC = kCells, maxC = -1;
         while (!todo.empty()) {
             auto [r, c] = todo.back();
@@ -425,7 +427,7 @@ json BuildScene(const SceneEntry& entry, const Layout& layout, const BiomeStyle&
                 default:
                     if (s >= '1' && s <= '9') doorCells[s].push_back({r, c});
                     if (s >= 'A' && s <= 'H') areaCells[s].push_back({r, c});
-                    if (layout.FindPlacement(s)) placedCells[s].push_back({r, c});
+                    if (layout.Declares(s)) placedCells[s].push_back({r, c});
                     break;
             }
         }
@@ -433,8 +435,32 @@ json BuildScene(const SceneEntry& entry, const Layout& layout, const BiomeStyle&
     for (const Placement& p : layout.placements)
         PlaceTemplates(p, placedCells[p.letter], frame, seed, rotationOnWall, content);
 
-    // Mazes: the door cells close once the player has swum out of the trigger cells that touch them.
+    // Teleports: each swirl holds references to every drop point of its link.
     int nextId = 100;
+    for (const TeleportLink& t : layout.teleports) {
+        json drops = json::array();
+        for (auto [r, c] : placedCells[t.to]) {
+            int id = nextId++;
+            drops.push_back({{"ref", id}});
+            content.push_back(
+                {{"id", id},
+                 {"name", "Drop Point " + std::to_string(drops.size())},
+                 {"position", Vec(frame.CellCentre(r, c))},
+                 {"children", json::array({{{"template", "TeleportArrival"}, {"name", "Arrival"}}})}});
+        }
+        int swirls = 0;
+        for (auto [r, c] : placedCells[t.from])
+            content.push_back(
+                {{"name", "Teleporter " + std::to_string(++swirls)},
+                 {"layer", kPlayerTriggersLayer},
+                 {"position", Vec(frame.CellCentre(r, c))},
+                 {"components",
+                  json::array({{{"type", "Teleporter"}, {"dropPoints", drops}},
+                               {{"type", "CircleCollider2D"}, {"isTrigger", true}, {"radius", 0.5}}})},
+                 {"children", json::array({{{"template", "TeleportMouth"}, {"name", "Mouth"}}})}});
+    }
+
+    // Mazes: the door cells close once the player has swum out of the trigger cells that touch them.
     for (auto& [digit, cells] : doorCells) {
         std::vector<Vec2> doorPts;
         float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;

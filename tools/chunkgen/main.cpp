@@ -80,14 +80,21 @@ bool CheckContent(const fs::path& contentDir, ChunkContent& content, MoodTemplat
             if (ReadJsonFile(file, t, problems) && CheckMoodTemplate(t, file.string(), problems))
                 moodTemplates.emplace(z.mood, std::move(t));
         }
-    // The templates the layouts place.
-    for (const auto& [name, layout] : content.layouts)
+    // The templates the layouts place, and the looks of the teleports' swirls and drop points.
+    for (const auto& [name, layout] : content.layouts) {
+        if (!layout.teleports.empty())
+            for (const char* t : {"TeleportMouth", "TeleportArrival"})
+                if (!fs::exists(contentDir / "templates" / (std::string(t) + ".json")))
+                    problems.push_back(
+                        {layout.teleports[0].place,
+                         "a teleport needs the template '" + std::string(t) + "' (content/templates)"});
         for (const Placement& p : layout.placements)
             for (const std::string& t : p.templates)
                 if (!fs::exists(contentDir / "templates" / (t + ".json")))
                     problems.push_back(
                         {p.place, "placement " + std::string(1, p.letter) + " names the template '" + t +
                                       "', which does not exist (content/templates/" + t + ".json)"});
+    }
     return problems.empty();
 }
 

@@ -1,6 +1,7 @@
 #include "game/InGame/Misc/BorderTeleporter.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -30,8 +31,10 @@ void BorderTeleporter::OnEnable() {
     engine::BoxCollider2D* box = boxCollider2D.Get();
     if (!box) return;
     if (!box->isTrigger()) box->SetIsTrigger(true);
-    triggerWidth = box->size().x;
-    triggerHeight = box->size().y;
+    // A chunk scales one area template to the box it covers.
+    engine::Vector3 scale = transform().LossyScale();
+    triggerWidth = box->size().x * std::fabs(scale.x);
+    triggerHeight = box->size().y * std::fabs(scale.y);
 }
 
 engine::Vector3 BorderTeleporter::WrapOffset(engine::Vector3 p) const {

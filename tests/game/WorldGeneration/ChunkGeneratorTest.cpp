@@ -249,18 +249,24 @@ TEST_F(ChunkGenerator, SpawnDataIsWrittenForTheSpawnerOrRefused) {
 // Placements put template instances on the cells of their letter: one per cell, or one per group of
 // touching cells scaled to the group's box, turned as the line says.
 TEST_F(ChunkGenerator, PlacementsPutTemplatesOnTheirCells) {
-    // Two single cells, a 3 x 2 block and one lone cell of the same letter, a cell under the rock.
-    WriteChunks("place c: Coral\nplace ~: CoralFan area facing left\nplace g: Stalagmite wall\n", "place",
-                {{3, 7, 'c'},
-                 {4, 8, 'c'},
-                 {12, 6, '~'},
-                 {12, 7, '~'},
-                 {12, 8, '~'},
-                 {13, 6, '~'},
-                 {13, 7, '~'},
-                 {13, 8, '~'},
-                 {16, 8, '~'},
-                 {2, 6, 'g'}});
+    // Two single cells, a 3 x 2 block and one lone cell of the same letter, a cell under the rock, and
+    // two corners of a box.
+    WriteChunks(
+        "place c: Coral\nplace ~: CoralFan area facing left\nplace g: Stalagmite wall\n"
+        "place W: ExitHole box\n",
+        "place",
+        {{3, 7, 'c'},
+         {4, 8, 'c'},
+         {12, 6, '~'},
+         {12, 7, '~'},
+         {12, 8, '~'},
+         {13, 6, '~'},
+         {13, 7, '~'},
+         {13, 8, '~'},
+         {16, 8, '~'},
+         {2, 6, 'g'},
+         {6, 8, 'W'},
+         {9, 11, 'W'}});
     ASSERT_EQ(Generate(), 0) << errors;
     auto corals = Instances("U1", "Coral");
     ASSERT_EQ(corals.size(), 2u);
@@ -286,6 +292,11 @@ TEST_F(ChunkGenerator, PlacementsPutTemplatesOnTheirCells) {
     auto stalagmites = Instances("U1", "Stalagmite");
     ASSERT_EQ(stalagmites.size(), 1u);
     EXPECT_NEAR(stalagmites[0]["rotation"][2].get<float>(), 180.0f, 1e-3);
+
+    auto boxes = Instances("U1", "ExitHole");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NEAR(boxes[0]["scale"][0].get<float>(), 5.0f, 1e-3);
+    EXPECT_NEAR(boxes[0]["scale"][1].get<float>(), 5.0f, 1e-3);
 
     // The mirrored scene turns the other way.
     for (const auto& f : Instances("U15", "CoralFan")) {
@@ -313,7 +324,10 @@ const PlacementCase kBadPlacements[] = {
     {"an unknown word", "place c: Coral sideways\n", {'c'}, "not 'sideways'"},
     {"a wall placement in an area", "place c: Coral wall area\n", {'c'}, "faces away from it"},
     {"an unknown side", "place c: Coral facing up\n", {'c'}, "not 'up'"},
-    {"a letter listed twice", "place c: Coral\nplace c: CoralFan\n", {'c'}, "placement c is listed twice"},
+    {"a letter listed twice",
+     "place c: Coral\nplace c: CoralFan\n",
+     {'c'},
+     "'c' is already said to hold something else"},
 };
 
 TEST_F(ChunkGenerator, BadPlacementsAreRefused) {

@@ -117,17 +117,20 @@ TEST_F(WorldShiftTest, ABorderAreaWrapsThePlayerOnTheAxesItIsSetTo) {
         BorderTeleporter::TeleporterAxis axis;
         Vector2 leaveAt;
         Vector2 expected;
+        bool scaled = false;  // a 1 m box scaled to 40 m, as the chunk layouts place it
     };
     const Case cases[] = {
         {BorderTeleporter::TeleporterAxis::Horizontal, {-20.5f, 3}, {19.5f, 3}},
         {BorderTeleporter::TeleporterAxis::Horizontal, {20.5f, 3}, {-19.5f, 3}},
         {BorderTeleporter::TeleporterAxis::Vertical, {-20.5f, 3}, {-20.5f, 3}},
         {BorderTeleporter::TeleporterAxis::Both, {-20.5f, 20.5f}, {19.5f, -19.5f}},
+        {BorderTeleporter::TeleporterAxis::Both, {-20.5f, 20.5f}, {19.5f, -19.5f}, true},
     };
     for (const Case& c : cases) {
         SceneObject* area = world->CreateObject("Area");
         area->SetActive(false);
-        area->AddComponent<BoxCollider2D>()->SetSize({40, 40});
+        area->AddComponent<BoxCollider2D>()->SetSize(c.scaled ? Vector2{1, 1} : Vector2{40, 40});
+        if (c.scaled) area->transform.SetLocalScale({40, 40, 1});
         auto* border = area->AddComponent<BorderTeleporter>();
         border->teleporterAxis = c.axis;
         area->SetActive(true);
