@@ -20,8 +20,15 @@
 #include "game/InGame/Audio/AudioMoodZone.h"
 #include "game/InGame/Audio/MusicController.h"
 #include "game/InGame/Camera/GameCamera.h"
+#include "game/InGame/Collectibles/Chest.h"
 #include "game/InGame/Collectibles/CollectibleKohatora.h"
+#include "game/InGame/Collectibles/CollectibleLight.h"
 #include "game/InGame/Collectibles/CollectibleStar.h"
+#include "game/InGame/Collectibles/CrystalSpark.h"
+#include "game/InGame/Collectibles/Plantern.h"
+#include "game/InGame/Collectibles/PopStar.h"
+#include "game/InGame/Collectibles/SparkSpawner.h"
+#include "game/InGame/Collectibles/Star.h"
 #include "game/InGame/Effects/DespawnEffectOnRestart.h"
 #include "game/InGame/Effects/FakeGroundShadow.h"
 #include "game/InGame/Effects/FakeWallShadow.h"
@@ -182,12 +189,15 @@ void RegisterGameTypes() {
     engine::RegisterComponent<ButtonShareScoreIncentivized>();
     engine::RegisterComponent<Cachette>();
     engine::RegisterComponent<Checkpoint>();
+    engine::RegisterComponent<Chest>();
     engine::RegisterComponent<Deeplume::WorldGeneration::Chunk>();
     engine::RegisterComponent<Deeplume::WorldGeneration::ChunkActivator>();
     engine::RegisterComponent<ChunkBoundariesUpdater>();
     engine::RegisterComponent<CollectibleKohatora>();
+    engine::RegisterComponent<CollectibleLight>();
     engine::RegisterComponent<Deeplume::Currency::CollectibleStar>();
     engine::RegisterComponent<Confuser>();
+    engine::RegisterComponent<CrystalSpark>();
     engine::RegisterComponent<Deeplume::WorldGeneration::Connector>();
     engine::RegisterComponent<Deeplume::UI::DebugConfirmButton>();
     engine::RegisterComponent<Deeplume::UI::DebugMenuGate>();
@@ -271,10 +281,12 @@ void RegisterGameTypes() {
     engine::RegisterComponent<Deeplume::Testing::PerformanceComparison>();
     engine::RegisterComponent<PerformanceMonitor>();
     engine::RegisterComponent<PeriodicShadow>();
+    engine::RegisterComponent<Plantern>();
     engine::RegisterComponent<PlatformDisable>();
     engine::RegisterComponent<PlatformSwitch>();
     engine::RegisterComponent<PlatformTextSwitch>();
     engine::RegisterComponent<PooledTemplateCatalog>();
+    engine::RegisterComponent<PopStar>();
     engine::RegisterComponent<PreferenceBoolToggle>();
     engine::RegisterComponent<PreyStandIn>();
     engine::RegisterComponent<ReplaceChildrenWithTemplate>();
@@ -290,8 +302,10 @@ void RegisterGameTypes() {
     engine::RegisterComponent<Shockwave>();
     engine::RegisterComponent<SocialManager>();
     engine::RegisterComponent<SocialUserAuthSwitch>();
+    engine::RegisterComponent<SparkSpawner>();
     engine::RegisterComponent<SpikeShadow>();
     engine::RegisterComponent<SplashScreen>();
+    engine::RegisterComponent<Star>();
     engine::RegisterComponent<StarButton>();
     engine::RegisterComponent<StatDisplay>();
     engine::RegisterComponent<Supersense>();

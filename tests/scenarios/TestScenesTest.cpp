@@ -7,9 +7,9 @@
 // Every test scene loads by --scene and plays 300 frames headless without an error line, whatever content
 // it shows.
 TEST(TestScenes, EachLoadsAndRunsWithoutAnError) {
-    const char* scenes[] = {"CreatureTest",      "CreatureHuntTest",   "OpenWaterTest",
-                            "TeleportTest",      "DebugMenuTest",      "RenderingLoadTest",
-                            "SceneLoadTimeTest", "TemplateViewerTest", "ShaderAnimationTest"};
+    const char* scenes[] = {"CreatureTest",       "CreatureHuntTest",   "OpenWaterTest", "TeleportTest",
+                            "DebugMenuTest",      "RenderingLoadTest",  "PickupTest",    "SceneLoadTimeTest",
+                            "TemplateViewerTest", "ShaderAnimationTest"};
     for (const char* scene : scenes) {
         GameRun run;
         run.scene = scene;

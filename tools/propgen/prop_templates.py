@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the object templates of the chunks' pooled props (content/templates/<name>.json): the star to
-grab, the reward star, the prey fish, the boulders and crystal boulders, the bubbles, the fixed elements
+grab, the prey fish, the boulders and crystal boulders, the bubbles, the fixed elements
 that layouts place with 'f', and the small gulp effect of eating and collecting.
 
 Everything is drawn with procedural shapes in the game's look: rock is lit by the jellyfish's light,
@@ -100,11 +100,6 @@ def collectible_star():
         ],
         "children": [star_mesh(1.0)],
     })
-
-
-def pop_star():
-    # A chest's reward star; its rise and reward come with the chests.
-    write("PopStar", {"layer": PLAYER_TRIGGERS, "children": [star_mesh(0.8)]})
 
 
 # --- prey ---
@@ -247,7 +242,6 @@ def fixed_elements():
 
 def main():
     collectible_star()
-    pop_star()
     bulb_fish()
     eat_fx()
     boulders()

@@ -17,9 +17,6 @@ namespace Deeplume::Currency {
 // its pool.
 class CollectibleStar : public engine::Component {
 public:
-    static constexpr int kReward = 2;
-    static constexpr float kEffectSeconds = 5.0f;
-
     engine::Ref<GameManager> gameManager;
     engine::Transform* thisTransform = nullptr;
     // The spawner that placed it, which forgets it once collected; cleared by a spawner that goes first.
@@ -27,9 +24,6 @@ public:
     bool triggered = false;
     std::string FX_Collected = "Eat_FX";
     std::string SFX_Collected = "Eat";
-
-    // The stars a touch at this balance gives: 2, 1 at 998, 0 when it would not fit.
-    static int RewardAt(int balance);
 
     static void Reflect(engine::TypeBuilder<CollectibleStar>& t);
     void Awake() override;
