@@ -223,7 +223,9 @@ nlohmann::json ChunkLoader::StateJson() const {
         const Chunk* chunk = r->GetComponentInChildren<Chunk>(true);
         if (!chunk) continue;
         const ChunkLazySpawner* spawner = chunk->lazySpawner.get();
+        const engine::Vector3 at = r->transform.Position();
         chunks.push_back({{"name", r->name},
+                          {"position", {at.x, at.y}},
                           {"State", kStateNames[static_cast<int>(chunk->State())]},
                           {"spawnStep", spawner ? spawner->spawnStep : 0},
                           {"fixedElements", spawner ? spawner->LiveFixedElements() : 0},
