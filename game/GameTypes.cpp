@@ -6,15 +6,30 @@
 #include "game/GameTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/InGame/AI/Actions/InkReleaser.h"
+#include "game/InGame/AI/Actions/ReleaseToxins.h"
+#include "game/InGame/AI/Actions/ReleaseToxinsOnContact.h"
+#include "game/InGame/AI/Anemone.h"
 #include "game/InGame/AI/AnglerFish.h"
+#include "game/InGame/AI/BobbitWorm.h"
 #include "game/InGame/AI/BulbFish.h"
+#include "game/InGame/AI/CarnivorousPlant.h"
+#include "game/InGame/AI/CaveWorm.h"
 #include "game/InGame/AI/Fish.h"
 #include "game/InGame/AI/FishModel.h"
+#include "game/InGame/AI/Flock/FlockAgent.h"
+#include "game/InGame/AI/Flock/FlockController.h"
 #include "game/InGame/AI/GiantSquid.h"
+#include "game/InGame/AI/MiniSub.h"
 #include "game/InGame/AI/Monster.h"
 #include "game/InGame/AI/MotileLifeform.h"
 #include "game/InGame/AI/Parasite.h"
+#include "game/InGame/AI/Predator.h"
+#include "game/InGame/AI/Sunflower.h"
+#include "game/InGame/AI/Vahatitipa.h"
 #include "game/InGame/AI/WallCrawler.h"
+#include "game/InGame/AI/Worm.h"
+#include "game/InGame/AI/Zoanthid.h"
 #include "game/InGame/Abilities/AbilityManager.h"
 #include "game/InGame/Abilities/Supersense.h"
 #include "game/InGame/Audio/AudioMoodZone.h"
@@ -45,8 +60,10 @@
 #include "game/InGame/GameManager.h"
 #include "game/InGame/Mechanism/Insert.h"
 #include "game/InGame/Mechanism/Mechanism.h"
+#include "game/InGame/Misc/Blob.h"
 #include "game/InGame/Misc/BorderTeleporter.h"
 #include "game/InGame/Misc/Checkpoint.h"
+#include "game/InGame/Misc/Creatures/FishMouthMovement.h"
 #include "game/InGame/Misc/Teleporter.h"
 #include "game/InGame/Player/Egg.h"
 #include "game/InGame/Player/Jelly.h"
@@ -98,6 +115,7 @@
 #include "game/Services/Tools/Performance.h"
 #include "game/Services/Tools/Screenshot.h"
 #include "game/Services/Tutorial/TutorialManager.h"
+#include "game/Services/Wildlife/ReactiveSessile.h"
 #include "game/Shading/DeeplumeLight.h"
 #include "game/Shading/DeeplumeShaderCore.h"
 #include "game/Shading/WaterBackdrop.h"
@@ -178,16 +196,21 @@ void RegisterGameTypes() {
     engine::RegisterComponent<AbilitySlot>();
     engine::RegisterComponent<AbilitySwitcher>();
     engine::RegisterComponent<AdManager>();
+    engine::RegisterComponent<Anemone>();
     engine::RegisterComponent<AnglerFish>();
     engine::RegisterComponent<Arrow>();
     engine::RegisterComponent<AudioMoodZone>();
     engine::RegisterComponent<BalanceLabel>();
+    engine::RegisterComponent<Blob>();
     engine::RegisterComponent<BlockingFog>();
+    engine::RegisterComponent<BobbitWorm>();
     engine::RegisterComponent<BorderTeleporter>();
     engine::RegisterComponent<BulbFish>();
     engine::RegisterComponent<ButtonShareScore>();
     engine::RegisterComponent<ButtonShareScoreIncentivized>();
     engine::RegisterComponent<Cachette>();
+    engine::RegisterComponent<CarnivorousPlant>();
+    engine::RegisterComponent<CaveWorm>();
     engine::RegisterComponent<Checkpoint>();
     engine::RegisterComponent<Chest>();
     engine::RegisterComponent<Deeplume::WorldGeneration::Chunk>();
@@ -197,8 +220,8 @@ void RegisterGameTypes() {
     engine::RegisterComponent<CollectibleLight>();
     engine::RegisterComponent<Deeplume::Currency::CollectibleStar>();
     engine::RegisterComponent<Confuser>();
-    engine::RegisterComponent<CrystalSpark>();
     engine::RegisterComponent<Deeplume::WorldGeneration::Connector>();
+    engine::RegisterComponent<CrystalSpark>();
     engine::RegisterComponent<Deeplume::UI::DebugConfirmButton>();
     engine::RegisterComponent<Deeplume::UI::DebugMenuGate>();
     engine::RegisterComponent<Deeplume::UI::DebugUIMenuSelectionDropdown>();
@@ -227,8 +250,11 @@ void RegisterGameTypes() {
     engine::RegisterComponent<Deeplume::Gameplay::Visuals::Effects::FakeWallShadow>();
     engine::RegisterComponent<Fish>();
     engine::RegisterComponent<FishModel>();
+    engine::RegisterComponent<FishMouthMovement>();
     engine::RegisterComponent<Deeplume::Testing::Shaders::FishShaderAutoAnimate>();
     engine::RegisterComponent<FloatingOrigin>();
+    engine::RegisterComponent<FlockAgent>();
+    engine::RegisterComponent<FlockController>();
     engine::RegisterComponent<GameCamera>();
     engine::RegisterComponent<GameManager>();
     engine::RegisterComponent<Deeplume::Services::GameSaving::GameSaver>();
@@ -246,6 +272,7 @@ void RegisterGameTypes() {
     engine::RegisterComponent<IncentiveManager>();
     engine::RegisterComponent<Infinite_Rotation>();
     engine::RegisterComponent<InitApp>();
+    engine::RegisterComponent<InkReleaser>();
     engine::RegisterComponent<Insert>();
     engine::RegisterComponent<InteractiveLetter>();
     engine::RegisterComponent<IntroFrames>();
@@ -260,14 +287,15 @@ void RegisterGameTypes() {
     engine::RegisterComponent<LabelCountdown>();
     engine::RegisterComponent<Deeplume::UI::LanguageSelectionPopup>();
     engine::RegisterComponent<LocalRotationFakeShadow>();
+    engine::RegisterComponent<LocalizeLabelSpacing>();
     engine::RegisterComponent<LocalizedLabel>();
     engine::RegisterComponent<LocalizedPosition>();
-    engine::RegisterComponent<LocalizeLabelSpacing>();
     engine::RegisterComponent<Localizer>();
     engine::RegisterComponent<LookAt2D>();
     engine::RegisterComponent<MainMenu>();
     engine::RegisterComponent<Mechanism>();
     engine::RegisterComponent<MenuNavButton>();
+    engine::RegisterComponent<MiniSub>();
     engine::RegisterComponent<MonitorOutput>();
     engine::RegisterComponent<Monster>();
     engine::RegisterComponent<MotileLifeform>();
@@ -287,8 +315,12 @@ void RegisterGameTypes() {
     engine::RegisterComponent<PlatformTextSwitch>();
     engine::RegisterComponent<PooledTemplateCatalog>();
     engine::RegisterComponent<PopStar>();
+    engine::RegisterComponent<Predator>();
     engine::RegisterComponent<PreferenceBoolToggle>();
     engine::RegisterComponent<PreyStandIn>();
+    engine::RegisterComponent<Deeplume::ReactiveSessile>();
+    engine::RegisterComponent<Deeplume::Behaviours::ReleaseToxins>();
+    engine::RegisterComponent<Deeplume::Behaviours::ReleaseToxinsOnContact>();
     engine::RegisterComponent<ReplaceChildrenWithTemplate>();
     engine::RegisterComponent<ReplayManager>();
     engine::RegisterComponent<ResetTransforms>();
@@ -308,6 +340,7 @@ void RegisterGameTypes() {
     engine::RegisterComponent<Star>();
     engine::RegisterComponent<StarButton>();
     engine::RegisterComponent<StatDisplay>();
+    engine::RegisterComponent<Sunflower>();
     engine::RegisterComponent<Supersense>();
     engine::RegisterComponent<Teleporter>();
     engine::RegisterComponent<TestTween>();
@@ -325,6 +358,7 @@ void RegisterGameTypes() {
     engine::RegisterComponent<UIBlink>();
     engine::RegisterComponent<UserInterfaceController>();
     engine::RegisterComponent<UserInterfaceTree>();
+    engine::RegisterComponent<Vahatitipa>();
     engine::RegisterComponent<VersionDifficultyMonitor>();
     engine::RegisterComponent<VideoAdButton>();
     engine::RegisterComponent<WallCrawler>();
@@ -332,4 +366,6 @@ void RegisterGameTypes() {
     engine::RegisterComponent<WaterBackdrop>();
     engine::RegisterComponent<WaterMotes>();
     engine::RegisterComponent<WildlifeTestSpawner>();
+    engine::RegisterComponent<Worm>();
+    engine::RegisterComponent<Zoanthid>();
 }

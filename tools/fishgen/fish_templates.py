@@ -49,9 +49,11 @@ SPECIES = {
     "Momona": dict(kind="round", hue=150, length=0.9, height=0.85, spots=5, glow=(0.5, 1.0, 0.7)),
     "Ikakina": dict(kind="round", hue=40, length=0.7, height=0.68, spots=0, spikes=14, glow=(1.0, 0.8, 0.4),
                     shield=True, sting=True),
+    # Bumped, it bursts into a poison cloud that trails its head.
     "Patapaihana": dict(kind="flat", hue=330, length=1.1, height=0.4, spots=0, spikes=9, glow=(1.0, 0.45, 0.6),
-                        sting=True),
-    "Taringanui": dict(kind="long", hue=220, length=1.1, height=0.5, spots=4, glow=(0.6, 0.7, 1.0)),
+                        sting=True, toxic=True),
+    # Vanishes in a cloud of ink when it flees.
+    "Taringanui": dict(kind="long", hue=220, length=1.1, height=0.5, spots=4, glow=(0.6, 0.7, 1.0), ink=True),
     "Anahera": dict(kind="flat", hue=185, length=1.3, height=0.45, spots=6, glow=(0.7, 1.0, 1.0)),
     "Honumara": dict(kind="round", hue=95, length=1.0, height=0.8, spots=3, glow=(0.7, 1.0, 0.55)),
     "Matakohatu": dict(kind="round", hue=25, length=1.0, height=0.9, spots=2, spikes=7, glow=(1.0, 0.75, 0.5),
@@ -429,6 +431,32 @@ def build(name, variant, config, look):
         extra.append(b.obj("Pincers", (L * 0.55, -H * 0.05, 0), [
             {"type": "CircleCollider2D", "radius": round(max(0.18, H * 0.45), 3)}], tag="Toxic", active=False))
         fish["mouthCollider"] = {"ref": extra[-1]["id"]}
+    emissions = []
+    if look.get("ink"):
+        ink = b.obj("Ink", (-L * 0.3, 0, 0.03), [{
+            "type": "ParticleSystem", "lit": False, "playOnAwake": True, "looping": True, "emissionEnabled": False,
+            "rateOverTime": 45, "startLifetime": [1.5, 2.5], "startSpeed": [0.1, 0.6], "startSize": [0.3, 0.7],
+            "startColor": [0.02, 0.02, 0.06, 0.8], "simulationSpace": 1, "shapeType": 1, "shapeRadius": H * 0.4,
+            "sizeOverLifetimeEnd": 2.5, "colorOverLifetimeEnd": [1, 1, 1, 0], "maxParticles": 90}])
+        extra.append(ink)
+        emissions.append({"type": "InkReleaser", "emitters": [{"ref": ink["id"]}], "minimumInterval": 8.0,
+                          "emissionDuration": 2.5, "areaTrigger": "InkArea"})
+    if look.get("toxic"):
+        poison = b.obj("PoisonCloud", (0, 0, -0.03), [{
+            "type": "ParticleSystem", "lit": False, "blendMode": 2, "playOnAwake": True, "looping": True,
+            "emissionEnabled": False, "rateOverTime": 35, "startLifetime": [1.0, 1.8], "startSpeed": [0.1, 0.5],
+            "startSize": [0.2, 0.5], "startColor": [0.55, 0.9, 0.25, 0.35], "simulationSpace": 1, "shapeType": 1,
+            "shapeRadius": H * 0.5, "sizeOverLifetimeEnd": 2.0, "colorOverLifetimeEnd": [1, 1, 1, 0],
+            "maxParticles": 70}])
+        # The poisoned water trails the head; only the jellyfish reaches its layer.
+        area = b.obj("ToxicArea", (L * 0.4, 0, -0.04), [
+            {"type": "CircleCollider2D", "isTrigger": True, "radius": round(max(0.5, L * 0.6), 3)},
+            shape(GLOW, 14, lit=False, additive=True, radius=round(max(0.8, L), 3), fillColor=[0.55, 0.95, 0.2, 0.25],
+                  falloff=1.5)], tag="Toxic", layer=11, active=False)
+        extra += [poison, area]
+        emissions.append({"type": "ReleaseToxinsOnContact", "emitters": [{"ref": poison["id"]}],
+                          "minimumInterval": 5.0, "emissionDuration": 3.0, "toxicArea": {"ref": area["id"]},
+                          "head": {"ref": mouth["id"]}, "layerMask": mask(PLAYER)})
     root.update({"layer": layer, "components": [
         # Crawlers are heavy on the rock: gravity keeps them on the ground they walk, and they turn
         # to face their way.
@@ -440,7 +468,7 @@ def build(name, variant, config, look):
         # Before the brain, so that it is awake when the brain's first state poses it.
         animation,
         fish,
-    ], "children": [model, stun, flow] + extra})
+    ] + emissions, "children": [model, stun, flow] + extra})
     return {"objects": [root]}
 
 

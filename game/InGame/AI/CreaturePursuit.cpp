@@ -29,6 +29,13 @@ Vector2 Rotate(Vector2 v, float degrees) {
 }
 }  // namespace
 
+void CreaturePursuit::LayBreadcrumbs(std::vector<Vector3>& nodes, Vector3 own, Vector3 player, int wallMask,
+                                     float reach) {
+    if (nodes.empty()) nodes.push_back(player);
+    if (Physics2D::Linecast(XY(nodes.back()), XY(player), wallMask)) nodes.push_back(player);
+    if ((nodes.front() - own).SqrMagnitude() < reach * reach) nodes.erase(nodes.begin());
+}
+
 bool CreaturePursuit::FindPath(const PursuitInput& in, std::vector<Vector2>& nodes,
                                Vector2& targetDirection) {
     Vector2 p = XY(in.position);

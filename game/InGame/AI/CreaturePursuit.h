@@ -42,6 +42,11 @@ public:
             n.y += offset.y;
         }
     }
+    // The followers' breadcrumbs, laid while a wall (on `wallMask`) hides the player: the player's
+    // position when the trail is empty or when the last crumb has lost sight of the player; the first
+    // crumb is dropped once the follower at `own` is within `reach` of it (3D).
+    static void LayBreadcrumbs(std::vector<engine::Vector3>& nodes, engine::Vector3 own,
+                               engine::Vector3 player, int wallMask, float reach);
     static bool FindPath(const PursuitInput& in, std::vector<engine::Vector2>& nodes,
                          engine::Vector2& targetDirection);
 

@@ -63,6 +63,8 @@ void ExplorationTest::MakeScene(const std::string& storedRecord) {
     hubObject->AddComponent<UserInterfaceController>();
     hubObject->AddComponent<Localizer>();
     hub = hubObject->AddComponent<GameManager>();
+    // Open water: a start chunk's own plants and creatures would be discoveries of their own.
+    hub->loadStartChunk = false;
     manager = hubObject->AddComponent<ExplorationManager>();
     manager->discoveryNotification = toast;
     manager->kohatoraAtlas = "Kohatora";
