@@ -46,6 +46,10 @@ void Decode(std::string_view s, std::vector<uint32_t>& out) {
     }
 }
 
+bool IsHangul(uint32_t cp) {
+    return (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x3130 && cp <= 0x318F);
+}
+
 bool IsSpace(uint32_t cp) {
     return cp == ' ' || cp == 0x3000 || cp == 0xA0;
 }
@@ -131,6 +135,10 @@ bool UITextLayout::Layout(std::string_view utf8, const Settings& settings) {
                 if (b >= 0 && b <= u.length())
                     breakBefore_[static_cast<size_t>(cpAt[static_cast<size_t>(b)])] = 1;
         }
+        // Korean is set with its words kept whole, breaking at the spaces between them, where the
+        // rules would also break between any two syllables.
+        for (size_t i = 1; i < n; ++i)
+            if (IsHangul(cps_[i - 1]) && IsHangul(cps_[i])) breakBefore_[i] = 0;
     }
 
     float maxW = static_cast<float>(settings.maxWidth);

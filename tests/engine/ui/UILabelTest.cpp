@@ -144,6 +144,26 @@ TEST(UILabelTest, ACjkReplacementFontTakesOverAndWrapsBetweenCharacters) {
     for (auto& line : l->layout().lines()) EXPECT_LE(line.width, 100.0f);
     for (auto& g : l->layout().glyphs()) EXPECT_EQ(faceOf(g), chinese->face());
 
+    // Korean keeps its words whole and breaks at the spaces between them.
+    const std::u32string korean = U"깊은 바다를 계속 탐험해서 도감을 채워 보세요";
+    auto words = [](const std::u32string& text) {
+        std::vector<std::u32string> out;
+        for (size_t at = 0; at < text.size();) {
+            size_t space = std::min(text.find(U' ', at), text.size());
+            if (space > at) out.push_back(text.substr(at, space - at));
+            at = space + 1;
+        }
+        return out;
+    };
+    l->SetText("깊은 바다를 계속 탐험해서 도감을 채워 보세요");
+    l->SetDimensions(130, 400);
+    l->ProcessText();
+    ASSERT_GT(l->lineCount(), 2);
+    std::vector<std::u32string> wrapped;
+    for (const std::u32string& line : Lines(*l))
+        for (const std::u32string& w : words(line)) wrapped.push_back(w);
+    EXPECT_EQ(wrapped, words(korean));
+
     // Mixed text in a chain of two faces: each glyph from the first face that has it.
     UIFont* system = UIFont::FromSystem("WenQuanYi Micro Hei");
     ASSERT_NE(system, nullptr);
