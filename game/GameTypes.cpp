@@ -52,6 +52,10 @@
 #include "game/InGame/Effects/PeriodicShadow.h"
 #include "game/InGame/Effects/Shockwave.h"
 #include "game/InGame/Effects/SpikeShadow.h"
+#include "game/InGame/Events/AchievementTrigger.h"
+#include "game/InGame/Events/GenericTrigger.h"
+#include "game/InGame/Events/ThresholdTrigger.h"
+#include "game/InGame/Events/TriggerEvent.h"
 #include "game/InGame/Exploration/Discovery.h"
 #include "game/InGame/Exploration/DiscoveryBeacon.h"
 #include "game/InGame/Exploration/DiscoveryScanner.h"
@@ -62,9 +66,18 @@
 #include "game/InGame/Mechanism/Mechanism.h"
 #include "game/InGame/Misc/Blob.h"
 #include "game/InGame/Misc/BorderTeleporter.h"
+#include "game/InGame/Misc/Boulder.h"
+#include "game/InGame/Misc/BoulderSpawner.h"
+#include "game/InGame/Misc/Bubble.h"
+#include "game/InGame/Misc/BubbleSpawner.h"
 #include "game/InGame/Misc/Checkpoint.h"
+#include "game/InGame/Misc/ConstantForce2D.h"
 #include "game/InGame/Misc/Creatures/FishMouthMovement.h"
+#include "game/InGame/Misc/Damager.h"
+#include "game/InGame/Misc/Spikes.h"
+#include "game/InGame/Misc/Sticky.h"
 #include "game/InGame/Misc/Teleporter.h"
+#include "game/InGame/Misc/WaterCurrent.h"
 #include "game/InGame/Player/Egg.h"
 #include "game/InGame/Player/Jelly.h"
 #include "game/InGame/Player/JellyfishBody.h"
@@ -77,6 +90,18 @@
 #include "game/InGame/WorldGeneration/Misc/Confuser.h"
 #include "game/InGame/WorldGeneration/Misc/DecorativeMonster.h"
 #include "game/InGame/WorldGeneration/Misc/Guide.h"
+#include "game/InGame/WorldGeneration/Misc/ReplaceOnEnable.h"
+#include "game/InGame/WorldGeneration/Misc/Spawner.h"
+#include "game/InGame/WorldGeneration/Randomizing/MeshVariant.h"
+#include "game/InGame/WorldGeneration/Randomizing/Obstacle.h"
+#include "game/InGame/WorldGeneration/Randomizing/RandomEnableObject.h"
+#include "game/InGame/WorldGeneration/Randomizing/RandomSwitcher.h"
+#include "game/InGame/WorldGeneration/Randomizing/Randomizer.h"
+#include "game/InGame/WorldGeneration/Randomizing/Rarity.h"
+#include "game/InGame/WorldGeneration/Randomizing/SetRandomizer.h"
+#include "game/InGame/WorldGeneration/Wildlife/DecorationSpawner.h"
+#include "game/InGame/WorldGeneration/Wildlife/GiantAnemoneSpawner.h"
+#include "game/InGame/WorldGeneration/Wildlife/SpecialBotanicaSpawner.h"
 #include "game/LevelDesign/Arrow.h"
 #include "game/LevelDesign/Cachette.h"
 #include "game/LevelDesign/ChunkBoundariesUpdater.h"
@@ -195,6 +220,7 @@ void RegisterGameTypes() {
     engine::RegisterComponent<AbilityNavigator>();
     engine::RegisterComponent<AbilitySlot>();
     engine::RegisterComponent<AbilitySwitcher>();
+    engine::RegisterComponent<AchievementTrigger>();
     engine::RegisterComponent<AdManager>();
     engine::RegisterComponent<Anemone>();
     engine::RegisterComponent<AnglerFish>();
@@ -205,6 +231,10 @@ void RegisterGameTypes() {
     engine::RegisterComponent<BlockingFog>();
     engine::RegisterComponent<BobbitWorm>();
     engine::RegisterComponent<BorderTeleporter>();
+    engine::RegisterComponent<Boulder>();
+    engine::RegisterComponent<BoulderSpawner>();
+    engine::RegisterComponent<Bubble>();
+    engine::RegisterComponent<BubbleSpawner>();
     engine::RegisterComponent<BulbFish>();
     engine::RegisterComponent<ButtonShareScore>();
     engine::RegisterComponent<ButtonShareScoreIncentivized>();
@@ -221,11 +251,14 @@ void RegisterGameTypes() {
     engine::RegisterComponent<Deeplume::Currency::CollectibleStar>();
     engine::RegisterComponent<Confuser>();
     engine::RegisterComponent<Deeplume::WorldGeneration::Connector>();
+    engine::RegisterComponent<ConstantForce2D>();
     engine::RegisterComponent<CrystalSpark>();
+    engine::RegisterComponent<Damager>();
     engine::RegisterComponent<Deeplume::UI::DebugConfirmButton>();
     engine::RegisterComponent<Deeplume::UI::DebugMenuGate>();
     engine::RegisterComponent<Deeplume::UI::DebugUIMenuSelectionDropdown>();
     engine::RegisterComponent<Deeplume::UI::Debugging::DebuggingShaderVerificationUI>();
+    engine::RegisterComponent<DecorationSpawner>();
     engine::RegisterComponent<DecorativeMonster>();
     engine::RegisterComponent<DeeplumeLight>();
     engine::RegisterComponent<DeeplumeShaderCore>();
@@ -262,6 +295,8 @@ void RegisterGameTypes() {
     engine::RegisterComponent<GameServicesTesting>();
     engine::RegisterComponent<GeneralDebugging>();
     engine::RegisterComponent<GenericButton>();
+    engine::RegisterComponent<GenericTrigger>();
+    engine::RegisterComponent<GiantAnemoneSpawner>();
     engine::RegisterComponent<GiantSquid>();
     engine::RegisterComponent<Guide>();
     engine::RegisterComponent<HelpBubble>();
@@ -295,11 +330,13 @@ void RegisterGameTypes() {
     engine::RegisterComponent<MainMenu>();
     engine::RegisterComponent<Mechanism>();
     engine::RegisterComponent<MenuNavButton>();
+    engine::RegisterComponent<MeshVariant>();
     engine::RegisterComponent<MiniSub>();
     engine::RegisterComponent<MonitorOutput>();
     engine::RegisterComponent<Monster>();
     engine::RegisterComponent<MotileLifeform>();
     engine::RegisterComponent<MusicController>();
+    engine::RegisterComponent<Obstacle>();
     engine::RegisterComponent<Ombrel>();
     engine::RegisterComponent<OpenSceneButton>();
     engine::RegisterComponent<OpenURLButton>();
@@ -318,10 +355,15 @@ void RegisterGameTypes() {
     engine::RegisterComponent<Predator>();
     engine::RegisterComponent<PreferenceBoolToggle>();
     engine::RegisterComponent<PreyStandIn>();
+    engine::RegisterComponent<Tovek::RandomEnableObject>();
+    engine::RegisterComponent<RandomSwitcher>();
+    engine::RegisterComponent<Randomizer>();
+    engine::RegisterComponent<Rarity>();
     engine::RegisterComponent<Deeplume::ReactiveSessile>();
     engine::RegisterComponent<Deeplume::Behaviours::ReleaseToxins>();
     engine::RegisterComponent<Deeplume::Behaviours::ReleaseToxinsOnContact>();
     engine::RegisterComponent<ReplaceChildrenWithTemplate>();
+    engine::RegisterComponent<ReplaceOnEnable>();
     engine::RegisterComponent<ReplayManager>();
     engine::RegisterComponent<ResetTransforms>();
     engine::RegisterComponent<SaveGameTesting>();
@@ -330,28 +372,35 @@ void RegisterGameTypes() {
     engine::RegisterComponent<Screenshot>();
     engine::RegisterComponent<ScreenshotController>();
     engine::RegisterComponent<Deeplume::UI::SetDynamicFontFromOS>();
+    engine::RegisterComponent<SetRandomizer>();
     engine::RegisterComponent<ShaderTestButton>();
     engine::RegisterComponent<Shockwave>();
     engine::RegisterComponent<SocialManager>();
     engine::RegisterComponent<SocialUserAuthSwitch>();
     engine::RegisterComponent<SparkSpawner>();
+    engine::RegisterComponent<Spawner>();
+    engine::RegisterComponent<SpecialBotanicaSpawner>();
     engine::RegisterComponent<SpikeShadow>();
+    engine::RegisterComponent<Spikes>();
     engine::RegisterComponent<SplashScreen>();
     engine::RegisterComponent<Star>();
     engine::RegisterComponent<StarButton>();
     engine::RegisterComponent<StatDisplay>();
+    engine::RegisterComponent<Sticky>();
     engine::RegisterComponent<Sunflower>();
     engine::RegisterComponent<Supersense>();
     engine::RegisterComponent<Teleporter>();
     engine::RegisterComponent<TestTween>();
     engine::RegisterComponent<TestVertexAnim>();
     engine::RegisterComponent<TextureSwapAnimation>();
+    engine::RegisterComponent<ThresholdTrigger>();
     engine::RegisterComponent<TimedMessageSender>();
     engine::RegisterComponent<TitleActivatorCodesManager>();
     engine::RegisterComponent<TitleLetterButton>();
     engine::RegisterComponent<ToggleObjectButton>();
     engine::RegisterComponent<ToggleObjectsButton>();
     engine::RegisterComponent<TrackPosition>();
+    engine::RegisterComponent<TriggerEvent>();
     engine::RegisterComponent<TutoToPage>();
     engine::RegisterComponent<Tutorial>();
     engine::RegisterComponent<TutorialManager>();
@@ -364,6 +413,7 @@ void RegisterGameTypes() {
     engine::RegisterComponent<WallCrawler>();
     engine::RegisterComponent<WatchVideoAdButton>();
     engine::RegisterComponent<WaterBackdrop>();
+    engine::RegisterComponent<WaterCurrent>();
     engine::RegisterComponent<WaterMotes>();
     engine::RegisterComponent<WildlifeTestSpawner>();
     engine::RegisterComponent<Worm>();

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the object templates of the chunks' pooled props (content/templates/<name>.json): the star to
-grab, the prey fish, the boulders and crystal boulders, the bubbles, the fixed elements
-that layouts place with 'f', and the small gulp effect of eating and collecting.
+grab, the prey fish, the fixed elements that layouts place with 'f', and the small gulp effect of eating
+and collecting.
 
 Everything is drawn with procedural shapes in the game's look: rock is lit by the jellyfish's light,
 what glows (stars, prey, crystals) is drawn additively and unlit. Shapes are seeded per name, so running
@@ -140,66 +140,12 @@ def eat_fx():
         "maxParticles": 20}]})
 
 
-# --- boulders ---
-
-ROCK_FILL, ROCK_CORE, ROCK_RIM = [0.2, 0.26, 0.32, 1.0], [0.3, 0.36, 0.42, 1.0], [0.46, 0.56, 0.62, 1.0]
-
-
-def boulder(name, radius, rng, crystal=None):
-    outline = rock_outline(rng, radius, lumps=rng.randint(7, 11), squash=rng.uniform(0.75, 1.0))
-    children = [{"name": "Rock", "components": [
-        shape(POLYGON, points=pts(outline), fillColor=ROCK_FILL, rimColor=ROCK_RIM, rimWidth=0.06,
-              sortingOrder=1)]}]
-    if crystal:
-        hue_fill, hue_glow = crystal
-        for i in range(rng.randint(2, 4)):
-            a = rng.uniform(0, 2 * math.pi)
-            at = (math.cos(a) * radius * 0.45, math.sin(a) * radius * 0.45)
-            length, width = radius * rng.uniform(0.5, 0.8), radius * rng.uniform(0.14, 0.22)
-            tip = (math.cos(a) * length, math.sin(a) * length)
-            side = (-math.sin(a) * width, math.cos(a) * width)
-            shard = [(side[0], side[1]), (tip[0], tip[1]), (-side[0], -side[1])]
-            children.append({"name": "Crystal %d" % (i + 1), "position": [r3(at[0]), r3(at[1]), 0], "components": [
-                shape(POLYGON, points=pts(shard), fillColor=hue_fill, rimColor=[1, 1, 1, 0.6], rimWidth=0.03,
-                      lit=False, sortingOrder=2)]})
-        children.insert(0, {"name": "Glow", "components": [glow(radius * 1.8, hue_glow, sorting=0)]})
-    write(name, {
-        "tag": "Wall",
-        "layer": BOULDERS,
-        "components": [
-            {"type": "Rigidbody2D", "mass": 4.0 * radius * radius, "drag": 1.5, "angularDrag": 2.0,
-             "gravityScale": 0.0},
-            {"type": "PolygonCollider2D", "points": pts(outline), "friction": 0.6},
-        ],
-        "children": children,
-    })
-
-
-def boulders():
-    for i in range(10):
-        rng = random.Random("Boulder_%02d" % i)
-        boulder("Boulder_%02d" % i, 0.3 + 0.04 * i, rng)
-    hues = [([0.55, 0.9, 1.0, 0.95], [0.3, 0.8, 1.0, 0.35]), ([0.8, 0.6, 1.0, 0.95], [0.6, 0.4, 1.0, 0.35]),
-            ([0.6, 1.0, 0.75, 0.95], [0.35, 1.0, 0.6, 0.3])]
-    for i in range(9):
-        rng = random.Random("CrystalBoulder_%d" % i)
-        boulder("CrystalBoulder_%d" % i, 0.35 + 0.04 * i, rng, crystal=hues[i % 3])
-
-
-# --- bubbles ---
-
-def bubble(name, radius):
-    write(name, {"layer": PROPS, "children": [
-        {"name": "Film", "components": [
-            shape(CIRCLE, radius=radius, fillColor=[0.6, 0.85, 1.0, 0.08], rimColor=[0.8, 0.95, 1.0, 0.55],
-                  rimWidth=radius * 0.12, lit=False, sortingOrder=3)]},
-        {"name": "Shine", "position": [r3(-radius * 0.35), r3(radius * 0.4), 0], "components": [
-            shape(ELLIPSE, size=[r3(radius * 0.4), r3(radius * 0.22)], fillColor=[1, 1, 1, 0.45], lit=False,
-                  sortingOrder=4)]}]})
+# The boulders and bubbles are written by tools/propgen/hazard_templates.py.
 
 
 # --- fixed elements ---
 
+ROCK_FILL, ROCK_RIM = [0.2, 0.26, 0.32, 1.0], [0.46, 0.56, 0.62, 1.0]
 FLOOR = -0.6  # a layout's f cell lies on rock; its floor is half a cell (1.25 m) below the cell's centre
 
 def coral(name, rng, colour):
@@ -244,9 +190,6 @@ def main():
     collectible_star()
     bulb_fish()
     eat_fx()
-    boulders()
-    for name, radius in (("Bubble_01", 0.25), ("Bubble_02", 0.4)):
-        bubble(name, radius)
     fixed_elements()
 
 

@@ -61,7 +61,7 @@ bool CreatureEncounters::HurtPlayer(GameManager& hub, const engine::Collision2D&
     if (Jelly* jelly = hub.PlayerScript.Get(); jelly && damage.damagesPlayer)
         jelly->Damage(damage.contactDamage, damage.deathType);
     engine::Vector2 point = collision.point();
-    SpawnEffect("FX_SpikeDamage", Vector3(point.x, point.y, 0.0f), 5.0f);
+    if (!damage.effect.empty()) SpawnEffect(damage.effect, Vector3(point.x, point.y, 0.0f), 5.0f);
     if (damage.knockBack) {
         if (engine::Rigidbody2D* body = collision.rigidbody()) {
             Vector3 push = collision.transform().Position() - selfPosition;

@@ -51,10 +51,12 @@ public:
         float knockBackForce = 0.0f;
         // Off for a creature whose touch only stings and pushes.
         bool damagesPlayer = true;
+        // Shown at the contact from the pool "Effects"; empty for none.
+        std::string_view effect = "FX_SpikeDamage";
     };
-    // Contact damage of a creature at `selfPosition` touching the player: at most once per 0.5 s
-    // (`lastDamageTime`), the damage with the creature's cause of death, the spike effect at the contact,
-    // and the push away from the creature. True when it hurt.
+    // Contact damage of a creature or hazard at `selfPosition` touching the player: at most once per
+    // 0.5 s (`lastDamageTime`), the damage with its cause of death, the effect at the contact, and the
+    // push away from it. True when it hurt.
     static bool HurtPlayer(GameManager& hub, const engine::Collision2D& collision,
                            engine::Vector3 selfPosition, const ContactDamage& damage, float& lastDamageTime);
 
