@@ -18,7 +18,8 @@ void GenericTrigger::Reflect(engine::TypeBuilder<GenericTrigger>& t) {
 
 void GenericTrigger::Awake() {
     if (!sendToGameManager) return;
-    if (engine::SceneObject* hub = world().FindWithTag("GameManager")) GManager = hub->GetComponent<GameManager>();
+    if (engine::SceneObject* hub = world().FindWithTag("GameManager"))
+        GManager = hub->GetComponent<GameManager>();
 }
 
 static void SwitchAll(const std::vector<engine::Ref<engine::SceneObject>>& objects, bool on) {

@@ -102,7 +102,7 @@ engine::Routine BoulderSpawner::SpawnBoulders() {
         float f = IntervalFactor(hub ? hub->Difficulty : 0);
         co_await engine::Seconds(engine::Random::Range(minInterval * f, maxInterval * f));
         if (!spawn) break;
-    if (playerInArea && LastBoulderHasFallen()) Drop();
+        if (playerInArea && LastBoulderHasFallen()) Drop();
     }
 }
 
@@ -111,7 +111,8 @@ void BoulderSpawner::Drop() {
     static const auto crystal = Numbered<kCrystalBoulders>("CrystalBoulder_");
     engine::Vector3 at = transform().Position();
     if (multiSPs) {
-        if (const engine::SceneObject* sp = spawnPoints[static_cast<size_t>(engine::Random::Range(0, totalSps))].Get())
+        if (const engine::SceneObject* sp =
+                spawnPoints[static_cast<size_t>(engine::Random::Range(0, totalSps))].Get())
             at = sp->transform.Position();
     }
     if (engine::Physics2D::OverlapCircle({at.x, at.y}, kOverlapRadius, overlapCheckMask)) return;

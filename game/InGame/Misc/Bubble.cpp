@@ -120,7 +120,8 @@ void Bubble::Burst() {
     if (mainCollider) mainCollider->SetActive(false);
     Vector3 at = transform().Position();
     engine::SpawnPool& effects = engine::Pools::Get().Pool(SpawnPoolNames::Effects);
-    if (engine::Ref<engine::SceneObject> pop = effects.Spawn("BubblePop", at)) effects.Despawn(pop.Get(), 5.0f);
+    if (engine::Ref<engine::SceneObject> pop = effects.Spawn("BubblePop", at))
+        effects.Despawn(pop.Get(), 5.0f);
     engine::Pools::Get().Pool(SpawnPoolNames::LooseElements).Despawn(&gameObject(), 1.0f);
     despawned = true;
     Emit(false);

@@ -11,7 +11,8 @@ engine::SceneObject* BodiesInZone::Enter(engine::Collider2D& collider) {
         if (c.collider.Get() == &collider) return nullptr;  // told twice: once is enough
     engine::Rigidbody2D* rb = collider.attachedRigidbody();
     engine::SceneObject* body = rb ? &rb->gameObject() : &collider.gameObject();
-    colliders_.push_back({engine::Ref<engine::Collider2D>(&collider), engine::Ref<engine::SceneObject>(body)});
+    colliders_.push_back(
+        {engine::Ref<engine::Collider2D>(&collider), engine::Ref<engine::SceneObject>(body)});
     for (Body& b : bodies_) {
         if (b.body.Get() == body) {
             ++b.colliders;
@@ -52,7 +53,8 @@ void BodiesInZone::DropDestroyed() {
     std::erase_if(colliders_, [](const Inside& c) { return !c.collider || !c.body; });
     std::erase_if(bodies_, [](const Body& b) { return !b.body; });
     for (Body& b : bodies_)
-        b.colliders = static_cast<int>(std::count_if(colliders_.begin(), colliders_.end(),
-                                                     [&](const Inside& c) { return c.body.Get() == b.body.Get(); }));
+        b.colliders =
+            static_cast<int>(std::count_if(colliders_.begin(), colliders_.end(),
+                                           [&](const Inside& c) { return c.body.Get() == b.body.Get(); }));
     std::erase_if(bodies_, [](const Body& b) { return b.colliders == 0; });
 }

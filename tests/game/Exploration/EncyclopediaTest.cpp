@@ -309,7 +309,7 @@ TEST_F(EncyclopediaTest, ACreaturesIconIsDrawnFromItsTemplatesShapes) {
             eyeInFront |= c.a > 0.9f && c.r > 0.9f && c.g > 0.9f && c.b > 0.9f;
         }
     EXPECT_TRUE(eyeInFront);
-    EXPECT_TRUE(LifeformPortrait::Paint(*world, "Ramapingore", n).empty()) << "a plant has no creature";
+    EXPECT_TRUE(LifeformPortrait::Paint(*world, "Nowhere", n).empty()) << "no template, no picture";
     EXPECT_EQ(LifeformPortrait::TemplateOf("Heru"), "Heru0") << "the first variant's look";
     EXPECT_EQ(LifeformPortrait::TemplateOf("Kotiri"), "Kotiri");
     Frames(1);

@@ -130,7 +130,8 @@ protected:
     SceneObject* WaitForDrop(BoulderSpawner& s, float seconds, SceneObject* previous = nullptr) {
         for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) {
             Frames(1);
-            if (SceneObject* last = s.lastBoulder.Get(); last && last != previous && last->activeInHierarchy())
+            if (SceneObject* last = s.lastBoulder.Get();
+                last && last != previous && last->activeInHierarchy())
                 return last;
         }
         return nullptr;
@@ -143,7 +144,8 @@ TEST_F(BoulderSpawnerTest, PausesShortenWithDifficulty) {
         float factor;
     } cases[] = {{-5, 2.5f}, {0, 2.5f}, {35, 2.0f}, {70, 1.5f}, {105, 1.0f}, {300, 1.0f}};
     for (const Case& c : cases)
-        EXPECT_FLOAT_EQ(BoulderSpawner::IntervalFactor(c.difficulty), c.factor) << "difficulty " << c.difficulty;
+        EXPECT_FLOAT_EQ(BoulderSpawner::IntervalFactor(c.difficulty), c.factor)
+            << "difficulty " << c.difficulty;
 }
 
 TEST_F(BoulderSpawnerTest, AnInvertedRangeBecomesTheMinimumAndATenthMore) {

@@ -95,7 +95,8 @@ TEST_F(BubbleSpawnerTest, PausesShortenWithDifficulty) {
         float factor;
     } cases[] = {{-1, 2.5f}, {0, 2.5f}, {25, 2.0f}, {50, 1.5f}, {75, 1.0f}, {200, 1.0f}};
     for (const Case& c : cases)
-        EXPECT_FLOAT_EQ(BubbleSpawner::IntervalFactor(c.difficulty), c.factor) << "difficulty " << c.difficulty;
+        EXPECT_FLOAT_EQ(BubbleSpawner::IntervalFactor(c.difficulty), c.factor)
+            << "difficulty " << c.difficulty;
 }
 
 TEST_F(BubbleSpawnerTest, StopsAfterEightBubblesAndCountsAgainOnlyWhenEnabledAgain) {

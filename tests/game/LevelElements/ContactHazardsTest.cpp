@@ -94,7 +94,8 @@ TEST_F(ContactHazardsTest, ADamagerShowsItsEffectOnlyWhenAsked) {
         Touch();
         EXPECT_FLOAT_EQ(jelly->curEnergy, before - 10.0f);
         EXPECT_EQ(CountSpawned("Effects", "BubblePop"), c.effects);
-        EXPECT_EQ(CountSpawned("Effects", "FX_SpikeDamage"), 0) << "no effect of its own beside the named one";
+        EXPECT_EQ(CountSpawned("Effects", "FX_SpikeDamage"), 0)
+            << "no effect of its own beside the named one";
         world->Destroy(&damager->gameObject());
         Pools::Get(*world).Pool("Effects").DespawnAll();
         Frames(1);

@@ -51,8 +51,10 @@ TEST_F(DecorationTest, ADecorationComesFromTheBiomeUnderTheSpawner) {
         const char* zone;  // none: outside every zone
         const char* prefix;
     } cases[] = {
-        {nullptr, "Iatukuwetu"}, {"Arapoa", "Nagaratua"}, {"Kore", "Nikaukau"},   {"Pokapango", "Ringamariko"},
-        {"Kuiti", "Nenewiti"},   {"Wahitapu", "Mamaitapu"}, {"Horo", nullptr},     {"Onepunui", nullptr},
+        {nullptr, "Iatukuwetu"}, {"Arapoa", "Nagaratua"},
+        {"Kore", "Nikaukau"},    {"Pokapango", "Ringamariko"},
+        {"Kuiti", "Nenewiti"},   {"Wahitapu", "Mamaitapu"},
+        {"Horo", nullptr},       {"Onepunui", nullptr},
     };
     float x = 0.0f;
     for (const Case& c : cases) {

@@ -34,7 +34,9 @@ protected:
             check(d);
         }
     }
-    SceneObject* Child(SceneObject* parent, const char* name) { return world->CreateObject(name, &parent->transform); }
+    SceneObject* Child(SceneObject* parent, const char* name) {
+        return world->CreateObject(name, &parent->transform);
+    }
     static int CountActive(const std::vector<SceneObject*>& objects) {
         int n = 0;
         for (const SceneObject* o : objects) n += o->activeSelf() ? 1 : 0;
@@ -116,7 +118,8 @@ TEST_F(VariationTest, ASetRandomizerPairWithoutUpperBoundQualifiesAboveItsLowerO
         Vector2 pair;
         int difficulty;
         bool holds;
-    } cases[] = {{{3, 0}, 3, false}, {{3, 0}, 4, true}, {{2, 6}, 2, true}, {{2, 6}, 6, true}, {{2, 6}, 7, false}};
+    } cases[] = {
+        {{3, 0}, 3, false}, {{3, 0}, 4, true}, {{2, 6}, 2, true}, {{2, 6}, 6, true}, {{2, 6}, 7, false}};
     for (const Case& c : cases)
         EXPECT_EQ(SetRandomizer::SetHolds(c.pair, c.difficulty), c.holds)
             << "(" << c.pair.x << ", " << c.pair.y << ") at " << c.difficulty;
@@ -180,10 +183,8 @@ TEST_F(VariationTest, ASpawnerPlacesItsObjectShortlyAfterItsChunkIsActivated) {
         float rarity;
         bool spawns;
     } cases[] = {
-        {"rarity 0 always", false, 0, 0, 0, 0.0f, true},
-        {"rarity 1 never", false, 0, 0, 0, 1.0f, false},
-        {"no upper bound", true, 3, 0, 400, 0.0f, true},
-        {"below the window", true, 3, 8, 2, 0.0f, false},
+        {"rarity 0 always", false, 0, 0, 0, 0.0f, true},     {"rarity 1 never", false, 0, 0, 0, 1.0f, false},
+        {"no upper bound", true, 3, 0, 400, 0.0f, true},     {"below the window", true, 3, 8, 2, 0.0f, false},
         {"at its inclusive top", true, 3, 8, 8, 0.0f, true},
     };
     for (const Case& c : cases) {
@@ -231,7 +232,8 @@ TEST_F(VariationTest, MeshVariantsAreDrawnByWeightAndTheTopDrawTakesTheLast) {
     }
     EXPECT_NEAR(large_ / 4000.0, 0.75, 0.03);
 
-    EXPECT_EQ(MakeInactive("Bare")->AddComponent<MeshVariant>()->Pick(0.0f), -1) << "an empty list picks none";
+    EXPECT_EQ(MakeInactive("Bare")->AddComponent<MeshVariant>()->Pick(0.0f), -1)
+        << "an empty list picks none";
 }
 
 TEST_F(VariationTest, AMeshChosenAtTheFirstEnablingIsKept) {
@@ -268,7 +270,8 @@ TEST_F(VariationTest, SwitchersAndPickersChangeWhatIsShownAtEachEnabling) {
         holder->SetActive(true);
     }
     EXPECT_GT(CountActive(special), 1) << "specials pile up over visits";
-    for (size_t i = 0; i < special.size(); ++i) EXPECT_NE(special[i]->activeSelf(), standard[i]->activeSelf());
+    for (size_t i = 0; i < special.size(); ++i)
+        EXPECT_NE(special[i]->activeSelf(), standard[i]->activeSelf());
 
     // RandomEnableObject: exactly one of its objects.
     SceneObject* picker = MakeInactive("Picker");
@@ -283,7 +286,8 @@ TEST_F(VariationTest, SwitchersAndPickersChangeWhatIsShownAtEachEnabling) {
         picker->SetActive(false);
         picker->SetActive(true);
         ASSERT_EQ(CountActive(objects), 1);
-        for (int k = 0; k < 4; ++k) seen[static_cast<size_t>(k)] += objects[static_cast<size_t>(k)]->activeSelf();
+        for (int k = 0; k < 4; ++k)
+            seen[static_cast<size_t>(k)] += objects[static_cast<size_t>(k)]->activeSelf();
     }
     for (int k = 0; k < 4; ++k) EXPECT_GT(seen[static_cast<size_t>(k)], 20);
 

@@ -26,11 +26,13 @@ void Spawner::OnEnable() {
 
 engine::Routine Spawner::Spawn() {
     co_await engine::Seconds(kSpawnDelay);
-    spawnRotation = randomSpawnRotationZ ? engine::Quaternion::Euler({0, 0, engine::Random::Range(0.0f, 360.0f)})
-                                         : engine::Quaternion::identity();
+    spawnRotation = randomSpawnRotationZ
+                        ? engine::Quaternion::Euler({0, 0, engine::Random::Range(0.0f, 360.0f)})
+                        : engine::Quaternion::identity();
     if (checkDifficulty) {
         const GameManager* hub = GManager.Get();
         if (!Holds(hub ? hub->Difficulty : 0)) co_return;
     }
-    if (engine::Random::Value() >= rarity) spawnPool->Spawn(templateName, transform().Position(), spawnRotation);
+    if (engine::Random::Value() >= rarity)
+        spawnPool->Spawn(templateName, transform().Position(), spawnRotation);
 }

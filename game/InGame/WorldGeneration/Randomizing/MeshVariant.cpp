@@ -4,7 +4,8 @@
 #include "engine/render/ShapeRenderer.h"
 
 void MeshVariant::Reflect(engine::TypeBuilder<MeshVariant>& t) {
-    t.Field("meshVariants", &MeshVariant::meshVariants).Field("initializationTime", &MeshVariant::initializationTime);
+    t.Field("meshVariants", &MeshVariant::meshVariants)
+        .Field("initializationTime", &MeshVariant::initializationTime);
 }
 
 void MeshVariant::Awake() {

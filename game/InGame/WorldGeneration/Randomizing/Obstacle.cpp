@@ -21,7 +21,8 @@ void Obstacle::HideAll() {
 }
 
 void Obstacle::Awake() {
-    if (engine::SceneObject* manager = world().Find("Manager")) GManager = manager->GetComponent<GameManager>();
+    if (engine::SceneObject* manager = world().Find("Manager"))
+        GManager = manager->GetComponent<GameManager>();
     totalObstacles = static_cast<int>(obstacles.size());
     HideAll();
 }

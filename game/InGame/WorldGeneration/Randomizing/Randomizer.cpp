@@ -34,7 +34,8 @@ void Randomizer::OnEnable() {
     for (int i = 0; i < totalVariants; ++i)
         if (variants[static_cast<size_t>(i)].Holds(d)) candidates_.push_back(i);
     if (candidates_.empty()) return;
-    int pick = candidates_[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(candidates_.size())))];
+    int pick =
+        candidates_[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(candidates_.size())))];
     selectedVariant = variantGOs[static_cast<size_t>(pick)];
     if (selectedVariant) selectedVariant->SetActive(true);
 }

@@ -34,9 +34,9 @@ void SetRandomizer::OnEnable() {
     for (int i = 0; i < totalSets; ++i)
         if (SetHolds(setDifficulties[static_cast<size_t>(i)], d)) candidates_.push_back(i);
     if (candidates_.empty()) return;
-    int pick = candidates_.size() == 1
-                   ? candidates_[0]
-                   : candidates_[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(candidates_.size())))];
+    int pick = candidates_.size() == 1 ? candidates_[0]
+                                       : candidates_[static_cast<size_t>(
+                                             engine::Random::Range(0, static_cast<int>(candidates_.size())))];
     if (const auto& s = sets[static_cast<size_t>(pick)]) s->SetActive(true);
 }
 

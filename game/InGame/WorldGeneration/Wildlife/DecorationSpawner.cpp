@@ -50,8 +50,8 @@ engine::Routine DecorationSpawner::PlaceDecoration() {
     biomeName = zone ? zone->gameObject().name : "Iatuku";
     std::string_view name = DecorationFor(biomeName);
     if (name.empty()) co_return;
-    spawnedDecoration.Place(engine::Pools::Get().Pool(SpawnPoolNames::Wildlife), name, at, transform().Rotation(),
-                            true);
+    spawnedDecoration.Place(engine::Pools::Get().Pool(SpawnPoolNames::Wildlife), name, at,
+                            transform().Rotation(), true);
 }
 
 void DecorationSpawner::OnDisable() {

@@ -26,8 +26,8 @@ void GiantAnemoneSpawner::OnEnable() {
         hintShown = std::find(done.begin(), done.end(), kHintRecord) != done.end();
     }
     if (engine::Random::Value() < probability) {
-        spawnedAnemone.Place(engine::Pools::Get().Pool(Deeplume::Constants::SpawnPoolNames::FixedElements), kAnemone,
-                             transform().Position(), transform().Rotation(), false);
+        spawnedAnemone.Place(engine::Pools::Get().Pool(Deeplume::Constants::SpawnPoolNames::FixedElements),
+                             kAnemone, transform().Position(), transform().Rotation(), false);
         if (engine::SceneObject* tiki = tutorialTiki.Get()) {
             if (!hintShown && saver) {
                 saver->SaveTutorial(kHintRecord);

@@ -20,8 +20,8 @@ engine::Routine SpecialBotanicaSpawner::PlaceBotanica() {
     const engine::TemplateRef& plant =
         spawnables[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(spawnables.size())))];
     if (plant.name.empty()) co_return;
-    spawnedBotanica.Place(engine::Pools::Get().Pool(Deeplume::Constants::SpawnPoolNames::Wildlife), plant.name,
-                          transform().Position(), transform().Rotation(), true);
+    spawnedBotanica.Place(engine::Pools::Get().Pool(Deeplume::Constants::SpawnPoolNames::Wildlife),
+                          plant.name, transform().Position(), transform().Rotation(), true);
 }
 
 void SpecialBotanicaSpawner::OnDisable() {
