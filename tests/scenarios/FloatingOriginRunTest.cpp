@@ -51,7 +51,8 @@ TEST(FloatingOriginRun, ALongSwimUpwardMovesTheWorldBackTogether) {
     GameRun run;
     const fs::path content = StraightUpContent(run.dataDir().parent_path());
     run.frames = 2400;
-    for (int i = 0; i < 60; ++i) run.input.push_back(std::to_string(1.0 + 0.6 * i) + " swipe 0.5 0.3 0.5 0.7 0.15");
+    for (int i = 0; i < 60; ++i)
+        run.input.push_back(std::to_string(1.0 + 0.6 * i) + " swipe 0.5 0.3 0.5 0.7 0.15");
     ASSERT_EQ(run.Run({"--content-dir", content.string()}), 0) << run.log;
 
     std::smatch m;

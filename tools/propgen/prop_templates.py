@@ -148,6 +148,15 @@ def eat_fx():
 ROCK_FILL, ROCK_RIM = [0.2, 0.26, 0.32, 1.0], [0.46, 0.56, 0.62, 1.0]
 FLOOR = -0.6  # a layout's f cell lies on rock; its floor is half a cell (1.25 m) below the cell's centre
 
+def ground_shadow(width):
+    """A dark smear on the floor at the element's foot, on the side away from the jellyfish's glow: the
+    component turns the object about the vertical toward the player, and the smear lies behind it."""
+    return {"name": "Shadow", "position": [0, FLOOR + 0.02, 0.02], "components": [{"type": "FakeGroundShadow"}],
+            "children": [{"name": "Smear", "position": [0, 0, -width * 0.4], "rotation": [0, 90, 0],
+                          "components": [shape(ELLIPSE, size=[width, 0.22], fillColor=[0, 0, 0, 0.5],
+                                               softness=1.0, lit=False, sortingOrder=-1)]}]}
+
+
 def coral(name, rng, colour):
     """A branching coral standing on the floor of its cell (half a cell below the cell's centre)."""
     branches = []
@@ -168,7 +177,7 @@ def coral(name, rng, colour):
     write(name, {"tag": "Wall", "layer": WALLS, "components": [
         {"type": "PolygonCollider2D", "points": pts([(-0.1, FLOOR), (-0.07, FLOOR + 0.6), (0.07, FLOOR + 0.6),
                                                      (0.1, FLOOR)])}],
-        "children": children})
+        "children": children + [ground_shadow(1.1)]})
 
 
 def stalagmite(name, rng):
@@ -177,7 +186,8 @@ def stalagmite(name, rng):
                (0.2, FLOOR + h * 0.45), (0.4, FLOOR)]
     write(name, {"tag": "Wall", "layer": WALLS, "components": [
         shape(POLYGON, points=pts(outline), fillColor=ROCK_FILL, rimColor=ROCK_RIM, rimWidth=0.06),
-        {"type": "PolygonCollider2D", "points": pts(outline)}]})
+        {"type": "PolygonCollider2D", "points": pts(outline)}],
+        "children": [ground_shadow(1.3)]})
 
 
 def fixed_elements():

@@ -39,7 +39,8 @@ void BobbitWorm::Reflect(engine::TypeBuilder<BobbitWorm>& t) {
 void BobbitWorm::Awake() {
     thisTransform = &transform();
     if (debugMode) return;
-    if (engine::SceneObject* hub = world().FindWithTag("GameManager")) GManager = hub->GetComponent<GameManager>();
+    if (engine::SceneObject* hub = world().FindWithTag("GameManager"))
+        GManager = hub->GetComponent<GameManager>();
     if (GameManager* hub = GManager.Get()) player = target = hub->Player;
 }
 

@@ -28,7 +28,8 @@ float CarnivorousPlant::SignedAngle(float degrees) {
 }
 
 void CarnivorousPlant::Awake() {
-    if (engine::SceneObject* hub = world().FindWithTag("GameManager")) GManager = hub->GetComponent<GameManager>();
+    if (engine::SceneObject* hub = world().FindWithTag("GameManager"))
+        GManager = hub->GetComponent<GameManager>();
     if (rare && engine::Random::Value() < kRareHideChance) gameObject().SetActive(false);
 }
 
@@ -64,5 +65,6 @@ void CarnivorousPlant::FixedUpdate() {
         if (a < 0.0f) a += 360.0f;
         if (a < kOpenAngle) left->AddTorque(gentle);
     }
-    if (right && SignedAngle(right->transform().LocalEulerAngles().z) > -kOpenAngle) right->AddTorque(-gentle);
+    if (right && SignedAngle(right->transform().LocalEulerAngles().z) > -kOpenAngle)
+        right->AddTorque(-gentle);
 }

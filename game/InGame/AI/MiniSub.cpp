@@ -82,7 +82,8 @@ void MiniSub::Reflect(engine::TypeBuilder<MiniSub>& t) {
 void MiniSub::Awake() {
     thisTransform = &transform();
     thisRigidbody2D = GetComponent<engine::Rigidbody2D>();
-    if (engine::SceneObject* hub = world().FindWithTag("GameManager")) GManager = hub->GetComponent<GameManager>();
+    if (engine::SceneObject* hub = world().FindWithTag("GameManager"))
+        GManager = hub->GetComponent<GameManager>();
     if (GameManager* hub = GManager.Get()) player = hub->Player;
     activationRangeSqr = activationRange * activationRange;
 }
@@ -194,8 +195,8 @@ void MiniSub::FixedUpdate() {
 
     const float dt = engine::Time::fixedDeltaTime();
     float tilt = engine::Mathf::Clamp(8.0f * (targetPosition.y - thisTransform->Position().y), -45.0f, 45.0f);
-    smoothMotorEuler = CreatureSteering::SmoothDamp(smoothMotorEuler, Vector3{tilt, 0, 0}, motorEulerVelocity, 0.8f,
-                                                    std::numeric_limits<float>::infinity(), dt);
+    smoothMotorEuler = CreatureSteering::SmoothDamp(smoothMotorEuler, Vector3{tilt, 0, 0}, motorEulerVelocity,
+                                                    0.8f, std::numeric_limits<float>::infinity(), dt);
     if (engine::SceneObject* m = motors.Get())
         m->transform.SetLocalEulerAngles({engine::Mathf::Clamp(smoothMotorEuler.x, -45.0f, 45.0f), 0, 0});
 
@@ -212,27 +213,28 @@ engine::Quaternion MiniSub::FacePlayer() const {
     // its width, as the fish models turn) and pitching a little toward it.
     Vector3 d = curPlayerPos - thisTransform->Position();
     if (d.x * d.x + d.y * d.y < 1e-8f) return look_;
-    const float pitch = engine::Mathf::Clamp(std::atan2(d.y, std::fabs(d.x)) * engine::Mathf::Rad2Deg, -30.0f, 30.0f);
+    const float pitch =
+        engine::Mathf::Clamp(std::atan2(d.y, std::fabs(d.x)) * engine::Mathf::Rad2Deg, -30.0f, 30.0f);
     return engine::Quaternion::Euler(0.0f, d.x >= 0.0f ? 0.0f : 180.0f, pitch);
 }
 
 void MiniSub::Update() {
     const float dt = engine::Time::deltaTime();
-    smoothDirection = CreatureSteering::SmoothDirection(smoothDirection, {targetDirection.x, targetDirection.y},
-                                                        directionVelocity,
-                                                        directionSmoothTime * additionalSmoothFactor, dt);
+    smoothDirection = CreatureSteering::SmoothDirection(
+        smoothDirection, {targetDirection.x, targetDirection.y}, directionVelocity,
+        directionSmoothTime * additionalSmoothFactor, dt);
     const float k = 1.0f + 0.5f * trueVelocity;
     smoothedEuler = CreatureSteering::SmoothDamp(
-        smoothedEuler, Vector3{smoothDirection.y * 20.0f * k, smoothDirection.x * -20.0f * k, 0.0f}, eulerVelocity,
-        0.2f, std::numeric_limits<float>::infinity(), dt);
+        smoothedEuler, Vector3{smoothDirection.y * 20.0f * k, smoothDirection.x * -20.0f * k, 0.0f},
+        eulerVelocity, 0.2f, std::numeric_limits<float>::infinity(), dt);
     if (engine::SceneObject* hull = subLookTransform.Get())
         hull->transform.SetLocalRotation(look_ * engine::Quaternion::Euler(smoothedEuler));
 }
 
 bool MiniSub::PickWanderDirection() {
     Vector2 way;
-    if (!Deeplume::AI::CreatureSenses::PickFreeDirection(XY(thisTransform->Position()), way, obstacleLayers, 0.0f,
-                                                         3.0f))
+    if (!Deeplume::AI::CreatureSenses::PickFreeDirection(XY(thisTransform->Position()), way, obstacleLayers,
+                                                         0.0f, 3.0f))
         return false;
     targetDirection = {way.x, way.y, 0.0f};
     return true;

@@ -47,7 +47,8 @@ void Predator::Awake() {
 
 void Predator::OnEnable() {
     StartRoutine("Activate");
-    if (engine::Animation* a = anim.Get()) a->Play("idleStart_" + std::to_string(engine::Random::Range(1, 5)));
+    if (engine::Animation* a = anim.Get())
+        a->Play("idleStart_" + std::to_string(engine::Random::Range(1, 5)));
     if (GameManager* hub = gameManager.Get()) CreatureHubLinks::JoinFauna(*hub, gameObject());
 }
 
@@ -119,7 +120,8 @@ engine::Routine Predator::UpdatePath() {
             if (engine::Physics2D::Linecast({own.x, own.y}, {curPlayerPos.x, curPlayerPos.y}, wallsLayer)) {
                 TargetVisible = false;
                 if (startfollow)
-                    CreaturePursuit::LayBreadcrumbs(Follownodes, own, curPlayerPos, wallsLayer, DistanceNodeChange);
+                    CreaturePursuit::LayBreadcrumbs(Follownodes, own, curPlayerPos, wallsLayer,
+                                                    DistanceNodeChange);
                 else
                     turn = false;
             } else {
@@ -131,7 +133,8 @@ engine::Routine Predator::UpdatePath() {
                     Follownodes.clear();
                 }
             }
-            if (turn) TurnToward(!Follownodes.empty() && !TargetVisible ? Follownodes.front() : curPlayerPos, true);
+            if (turn)
+                TurnToward(!Follownodes.empty() && !TargetVisible ? Follownodes.front() : curPlayerPos, true);
         }
         co_await engine::Seconds(kPathTick);
     }

@@ -19,7 +19,8 @@ void Vahatitipa::Reflect(engine::TypeBuilder<Vahatitipa>& t) {
 }
 
 void Vahatitipa::Awake() {
-    if (engine::Rigidbody2D* bottom = bottomJawRigidbody.Get()) bottomJawColliderTransform = &bottom->gameObject();
+    if (engine::Rigidbody2D* bottom = bottomJawRigidbody.Get())
+        bottomJawColliderTransform = &bottom->gameObject();
 }
 
 void Vahatitipa::FixedUpdate() {
@@ -30,7 +31,8 @@ void Vahatitipa::FixedUpdate() {
     if (engine::Rigidbody2D* top = topJawRigidbody2D.Get()) top->AddForce(f * (sign * force));
     if (engine::Rigidbody2D* bottom = bottomJawRigidbody.Get()) bottom->AddForce(f * (-sign * force));
     if (topJaw && topCollider)
-        topJaw->transform.SetLocalEulerAngles({70.0f * topCollider->transform.LocalPosition().z - 85.0f, 0, 0});
+        topJaw->transform.SetLocalEulerAngles(
+            {70.0f * topCollider->transform.LocalPosition().z - 85.0f, 0, 0});
     if (bottomJawBone && bottomJawColliderTransform) {
         engine::Transform& bone = bottomJawBone->transform;
         Vector3 d = bottomJawColliderTransform->transform.Position() - bone.Position();

@@ -39,7 +39,8 @@ void Worm::Reflect(engine::TypeBuilder<Worm>& t) {
 void Worm::Awake() {
     thisTransform = &transform();
     if (debugMode) return;
-    if (engine::SceneObject* hub = world().FindWithTag("GameManager")) GManager = hub->GetComponent<GameManager>();
+    if (engine::SceneObject* hub = world().FindWithTag("GameManager"))
+        GManager = hub->GetComponent<GameManager>();
 }
 
 void Worm::OnEnable() {

@@ -27,7 +27,7 @@ public:
 
     bool debugMode = false;
     engine::Ref<GameManager> GManager;
-    engine::Ref<engine::SceneObject> target;  // set on the template
+    engine::Ref<engine::SceneObject> target;             // set on the template
     engine::Ref<engine::Rigidbody2D> targetRigidbody2D;  // looked up at each pull
     engine::Transform* thisTransform = nullptr;
     engine::Ref<engine::Rigidbody2D> baseRigidbody;

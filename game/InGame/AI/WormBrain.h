@@ -21,13 +21,13 @@ namespace Deeplume::AI {
 // The constants that tell one burrowing worm from the other.
 struct WormTuning {
     float idleInterval;
-    float rangeSqr;          // detection and give-up range (squared XY distance)
-    float watchFirstMin;     // the first watch test comes a random time in [min, max] ...
+    float rangeSqr;       // detection and give-up range (squared XY distance)
+    float watchFirstMin;  // the first watch test comes a random time in [min, max] ...
     float watchFirstMax;
-    float watchFirstExtra;   // ... and this long more after the watch begins
+    float watchFirstExtra;  // ... and this long more after the watch begins
     float watchInterval;
     float attackTimeLimit;
-    float retraction;        // force factor of the pull back into the burrow
+    float retraction;  // force factor of the pull back into the burrow
     float clawTorque;
 };
 
@@ -140,8 +140,9 @@ public:
             co_await engine::Seconds(kAttackTick);
             if (w.aiState != W::AIState::attacking) co_return;
             const engine::Transform* head = Head(w);
-            const float distSqr =
-                head && w.target ? SqrDistXY(head->Position(), w.target->transform.Position()) : kEscapeDistSqr + 1;
+            const float distSqr = head && w.target
+                                      ? SqrDistXY(head->Position(), w.target->transform.Position())
+                                      : kEscapeDistSqr + 1;
             const bool holding = head && w.mouthClosed && MouthRay(*head, kAttackMouthRay, w.preyLayers);
             if (holding || distSqr > kEscapeDistSqr || engine::Time::time() > limit) {
                 w.aiState = W::AIState::hiding;

@@ -80,7 +80,8 @@ void Chest::Open() {
     AchievementManager::IncrementAchievementById(AchievementsIds::treasureHunter(), 1);
     topTween.Kill();
     if (engine::SceneObject* lid = top.Get())
-        topTween = engine::Tween::LocalRotate(lid->transform, openTweenMaxEuler, 0.6f).SetEase(engine::Ease::OutQuad);
+        topTween = engine::Tween::LocalRotate(lid->transform, openTweenMaxEuler, 0.6f)
+                       .SetEase(engine::Ease::OutQuad);
     if (engine::SceneObject* lid = topColliderGO.Get()) {
         engine::Ref<engine::SceneObject> lidRef(lid);
         topColTween = engine::Tween::LocalMoveY(lid->transform, kLidRiseY, 0.5f).OnComplete([lidRef] {

@@ -31,9 +31,12 @@ void CollectibleLight::OnCollisionEnter2D(const engine::Collision2D& collision) 
         hub->IncreaseScore();
     }
     engine::AudioSystem::Get().Play("Birth");
-    Pickups::SpawnEffect(world(), "Eat_FX", thisTransform->Position(), thisTransform->Rotation(), kEffectSeconds);
+    Pickups::SpawnEffect(world(), "Eat_FX", thisTransform->Position(), thisTransform->Rotation(),
+                         kEffectSeconds);
     if (persistent)
         gameObject().SetActive(false);
     else
-        engine::Pools::Get(world()).Pool(Deeplume::Constants::SpawnPoolNames::LooseElements).Despawn(&gameObject());
+        engine::Pools::Get(world())
+            .Pool(Deeplume::Constants::SpawnPoolNames::LooseElements)
+            .Despawn(&gameObject());
 }

@@ -14,7 +14,8 @@ void CrystalSpark::Reflect(engine::TypeBuilder<CrystalSpark>& t) {
 }
 
 void CrystalSpark::Awake() {
-    if (engine::SceneObject* manager = world().Find("Manager")) GManager = manager->GetComponent<GameManager>();
+    if (engine::SceneObject* manager = world().Find("Manager"))
+        GManager = manager->GetComponent<GameManager>();
     if (GameManager* hub = GManager.Get()) player = hub->Player;
 }
 
@@ -38,10 +39,12 @@ void CrystalSpark::Update() {
     engine::Transform& t = transform();
     float step = speed * engine::Time::deltaTime();
     engine::Vector3 at = t.Position();
-    if (engine::SceneObject* target = player.Get()) at = engine::Vector3::MoveTowards(at, target->transform.Position(), step);
+    if (engine::SceneObject* target = player.Get())
+        at = engine::Vector3::MoveTowards(at, target->transform.Position(), step);
     at.z = kSparkZ;
     t.SetPosition(at);
-    t.SetLocalScale(engine::Vector3::Lerp(t.LocalScale(), engine::Vector3::zero(), std::clamp(step, 0.0f, 1.0f)));
+    t.SetLocalScale(
+        engine::Vector3::Lerp(t.LocalScale(), engine::Vector3::zero(), std::clamp(step, 0.0f, 1.0f)));
     if (t.LocalScale().x < kDeadScale) Die();
 }
 

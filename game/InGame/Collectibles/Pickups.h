@@ -18,7 +18,8 @@ public:
 
     // Spawns `fx` from "Effects" and returns it there after `seconds` (never, for 0 or less).
     static void SpawnEffect(engine::World& world, const std::string& fx, engine::Vector3 at,
-                            engine::Quaternion rotation = engine::Quaternion::identity(), float seconds = 0.0f);
+                            engine::Quaternion rotation = engine::Quaternion::identity(),
+                            float seconds = 0.0f);
 
     // The stars a doubled pickup gives at this balance: 2, 1 at 998, 0 when the wallet is full.
     static int DoubledStarAt(int balance);
@@ -29,6 +30,6 @@ public:
 
     // The show of a collected star: its flight to the star label, `fx` at `at` for 5 s, `sfx`, and, when
     // it counts, one step of the star collector's achievement.
-    static void StarCollected(engine::World& world, GameManager* hub, const std::string& fx, engine::Vector3 at,
-                              const std::string& sfx, bool counts = true);
+    static void StarCollected(engine::World& world, GameManager* hub, const std::string& fx,
+                              engine::Vector3 at, const std::string& sfx, bool counts = true);
 };

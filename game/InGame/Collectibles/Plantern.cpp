@@ -39,7 +39,8 @@ void Plantern::OnCollisionEnter2D(const engine::Collision2D& collision) {
     if (std::abs(v.x) + std::abs(v.y) > activationForce) BlowUp();
     GameManager* hub = gameManager.Get();
     ExplorationManager* exploration = hub ? hub->explorationManager.Get() : nullptr;
-    if (exploration && !exploration->IsLifeformDiscovered(kLifeform)) exploration->DiscoverLifeformByName(kLifeform);
+    if (exploration && !exploration->IsLifeformDiscovered(kLifeform))
+        exploration->DiscoverLifeformByName(kLifeform);
 }
 
 void Plantern::BlowUp() {

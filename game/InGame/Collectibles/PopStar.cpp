@@ -35,13 +35,14 @@ void PopStar::OnEnable() {
     engine::Vector3 up = thisTransform->Up();
     risen_ = 0.0f;
     rise_.Kill();
-    rise_ = engine::Tween::Value(0.0f, distance, duration,
-                                 [this, up](float d) {
-                                     thisTransform->SetPosition(thisTransform->Position() + up * (d - risen_));
-                                     risen_ = d;
-                                 })
-                .SetEase(engine::Ease::OutExpo)
-                .SetTarget(&gameObject());
+    rise_ =
+        engine::Tween::Value(0.0f, distance, duration,
+                             [this, up](float d) {
+                                 thisTransform->SetPosition(thisTransform->Position() + up * (d - risen_));
+                                 risen_ = d;
+                             })
+            .SetEase(engine::Ease::OutExpo)
+            .SetTarget(&gameObject());
     if (GameManager* hub = gameManager.Get()) hub->activeElements.emplace_back(&gameObject());
 }
 
@@ -65,6 +66,8 @@ void PopStar::OnTriggerEnter2D(engine::Collider2D& other) {
     int reward = Pickups::FittingReward(Wallet::Stars(), randomReward);
     if (reward > 0) Wallet::AddStars(reward);
     engine::Vector3 at = thisTransform->Position();
-    engine::Pools::Get(world()).Pool(Deeplume::Constants::SpawnPoolNames::LooseElements).Despawn(&gameObject());
+    engine::Pools::Get(world())
+        .Pool(Deeplume::Constants::SpawnPoolNames::LooseElements)
+        .Despawn(&gameObject());
     Pickups::StarCollected(world(), gameManager.Get(), FX_Collected, at, SFX_Collected);
 }

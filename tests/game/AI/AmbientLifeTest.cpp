@@ -132,7 +132,8 @@ TEST(CarnivorousPlantAngles, TheRightJawReadsItsAngleSigned) {
         float euler, signedAngle;
     };
     const Case cases[] = {{0, 0}, {30, 30}, {310, -50}, {-50, -50}, {180, 180}, {540, 180}, {-190, 170}};
-    for (const Case& k : cases) EXPECT_FLOAT_EQ(CarnivorousPlant::SignedAngle(k.euler), k.signedAngle) << k.euler;
+    for (const Case& k : cases)
+        EXPECT_FLOAT_EQ(CarnivorousPlant::SignedAngle(k.euler), k.signedAngle) << k.euler;
 }
 
 TEST_F(AmbientLifeTest, ThePlantKeepsClosingAfterTheEscapeAndClosesHarderAtHigherDifficulty) {
@@ -232,7 +233,8 @@ TEST_F(AmbientLifeTest, AnAnemoneLeftDuringItsOpeningClosesRightAfter) {
     PlayerAt({0, 0.3f});
     ASSERT_TRUE(RunUntil([&] { return a->anemoneState == S::opening; }, 1.2f));
     PlayerAt({40, 40});
-    EXPECT_TRUE(RunUntil([&] { return a->anemoneState == S::closed; }, 4.0f)) << "open, then alone: it closes";
+    EXPECT_TRUE(RunUntil([&] { return a->anemoneState == S::closed; }, 4.0f))
+        << "open, then alone: it closes";
 }
 
 TEST_F(AmbientLifeTest, TheJawTrapShutsOnAnyOverlapAndStaysShut) {

@@ -46,7 +46,8 @@ TEST_F(BurrowingWormTest, TheMouthPointsAtWhatTheHeadLungesFor) {
     };
     // The head's -X axis is its mouth: an angle of 180 turns it to +X.
     const Case cases[] = {{{1, 0}, 180.0f}, {{-1, 0}, 360.0f}, {{0, 1}, 270.0f}, {{0, -1}, 90.0f}};
-    for (const Case& k : cases) EXPECT_NEAR(WormBrain::MouthAngle(k.d), k.angle, 1e-3f) << k.d.x << "," << k.d.y;
+    for (const Case& k : cases)
+        EXPECT_NEAR(WormBrain::MouthAngle(k.d), k.angle, 1e-3f) << k.d.x << "," << k.d.y;
 }
 
 TEST_F(BurrowingWormTest, ItWatchesOnlyATargetInRangeWithNothingInFrontOfItsMouth) {

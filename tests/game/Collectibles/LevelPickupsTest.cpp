@@ -37,7 +37,8 @@ TEST_F(PickupTest, ALightGivesTenEnergyAndAPointOnceHoweverManyContactsItGets) {
     second->AddComponent<CircleCollider2D>()->SetRadius(0.33f);
     for (bool pooled : {false, true}) {
         SCOPED_TRACE(pooled ? "pooled" : "placed in a chunk");
-        SceneObject* light = pooled ? SpawnLoose("CollectibleLight", {0, 0}) : Place("CollectibleLight", {0, 0});
+        SceneObject* light =
+            pooled ? SpawnLoose("CollectibleLight", {0, 0}) : Place("CollectibleLight", {0, 0});
         ASSERT_NE(light, nullptr);
         light->GetComponent<CollectibleLight>()->persistent = !pooled;
         jelly->curEnergy = 50.0f;
@@ -107,7 +108,8 @@ TEST_F(ChestTest, TheLotteryPaysMoreOftenDeeperIntoARunAndNeverAfterTheGameOver)
         int minStars, maxStars;  // of 60 chests
     } cases[] = {{0, false, 34, 50}, {10, false, 40, 55}, {40, false, 40, 55}, {0, true, 0, 0}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty << (c.gameOver ? ", game over" : ""));
+        SCOPED_TRACE(testing::Message()
+                     << "difficulty " << c.difficulty << (c.gameOver ? ", game over" : ""));
         hub->gameOver = c.gameOver;
         int stars = 0;
         for (int i = 0; i < 60; ++i) {
@@ -175,8 +177,11 @@ TEST_F(PlanternTest, ABulbBurstsWhenStruckHarderThanItsActivationForce) {
     struct {
         Vector2 velocity;
         bool bursts;
-    } cases[] = {{{0.0f, -2.0f}, false}, {{0.0f, -2.1f}, true}, {{1.0f, -1.0f}, false},
-                 {{1.05f, -1.05f}, true}, {{-0.5f, -3.0f}, true}};
+    } cases[] = {{{0.0f, -2.0f}, false},
+                 {{0.0f, -2.1f}, true},
+                 {{1.0f, -1.0f}, false},
+                 {{1.05f, -1.05f}, true},
+                 {{-0.5f, -3.0f}, true}};
     int x = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.velocity.x << ", " << c.velocity.y);
@@ -193,7 +198,8 @@ TEST_F(PlanternTest, ABulbBurstsWhenStruckHarderThanItsActivationForce) {
         EXPECT_EQ(Burst(*p), c.bursts);
         EXPECT_FLOAT_EQ(jelly->curEnergy, c.bursts ? 70.0f : 50.0f);
         EXPECT_EQ(hub->curScore, score + (c.bursts ? 1 : 0));
-        EXPECT_EQ(Pool("Effects").SpawnedCount(), effects + (c.bursts ? 2 : 0)) << "its burst and broken bulb";
+        EXPECT_EQ(Pool("Effects").SpawnedCount(), effects + (c.bursts ? 2 : 0))
+            << "its burst and broken bulb";
         x += 6;
     }
 }
@@ -264,7 +270,8 @@ TEST_F(PickupTest, ASparkSpawnerShedsSparksOnlyWhileSomethingIsInside) {
         int minSparks, maxSparks;  // in 3 s
     } cases[] = {{0.0f, 0.0f, 0, 14, 31}, {0.5f, 0.5f, 1, 6, 7}, {1.0f, 0.2f, 3, 2, 3}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.minInterval << " to " << c.maxInterval << ", " << c.points << " points");
+        SCOPED_TRACE(testing::Message()
+                     << c.minInterval << " to " << c.maxInterval << ", " << c.points << " points");
         SceneObject* o = world->CreateObject("Spawner");
         o->transform.SetPosition({30.0f, 30.0f, 0.0f});
         o->SetActive(false);
@@ -298,7 +305,8 @@ TEST_F(PickupTest, ASparkSpawnerShedsSparksOnlyWhileSomethingIsInside) {
         if (c.points > 1)
             EXPECT_GT(places.size(), 1u) << "spread over its points";
         else
-            EXPECT_EQ(places, (std::set<std::pair<int, int>>{{0, 0}})) << "a lone point stands for the spawner";
+            EXPECT_EQ(places, (std::set<std::pair<int, int>>{{0, 0}}))
+                << "a lone point stands for the spawner";
         world->Destroy(o);
         Frames(1);
     }

@@ -87,7 +87,9 @@ SceneObject* PickupTest::Place(const std::string& templateName, Vector2 at, floa
 }
 
 SceneObject* PickupTest::SpawnLoose(const std::string& templateName, Vector2 at, float angle) {
-    return Pool("LooseElements").Spawn(templateName, {at.x, at.y, 0.0f}, Quaternion::Euler(0.0f, 0.0f, angle)).Get();
+    return Pool("LooseElements")
+        .Spawn(templateName, {at.x, at.y, 0.0f}, Quaternion::Euler(0.0f, 0.0f, angle))
+        .Get();
 }
 
 SpawnPool& PickupTest::Pool(const char* name) const {

@@ -33,7 +33,7 @@ TEST_F(StarTest, ALevelStarPaysDoubleUpToAFullWalletAndATutorialStarOnlyAFirstOn
         int after;
         int counted;  // the run's collected stars
         bool taken;
-    } cases[] = {{false, 0, 2, 2, true},     {false, 997, 999, 2, true}, {false, 998, 999, 1, true},
+    } cases[] = {{false, 0, 2, 2, true},      {false, 997, 999, 2, true}, {false, 998, 999, 1, true},
                  {false, 999, 999, 0, false}, {true, 0, 1, 0, true},      {true, 3, 3, 0, true},
                  {true, 999, 999, 0, false}};
     for (const auto& c : cases) {
@@ -67,19 +67,20 @@ TEST_F(StarTest, WhetherALevelStarShowsIsDrawnByRarityDifficultyAndBalance) {
         bool tutorial;
         int minShown, maxShown;  // of 200 enables
     } cases[] = {
-        {0.1f, false, 0, 0, false, 200, 200},   // a common star always shows
-        {0.1f, true, 0, 0, false, 160, 196},    // early in a run it shows nine times in ten
-        {0.1f, true, 50, 0, false, 200, 200},   // and always from difficulty 50
-        {0.6f, false, 0, 0, false, 80, 120},    // half the time
-        {0.6f, true, 25, 0, false, 70, 110},    // 0.55 at difficulty 25
-        {1.2f, false, 0, 0, false, 0, 0},       // never
-        {0.1f, false, 0, 949, false, 200, 200}, // still shown just below the cut-off
-        {0.1f, false, 0, 950, false, 0, 0},     // no new star near a full wallet
-        {1.2f, false, 0, 950, true, 200, 200},  // a tutorial star shows anyway
+        {0.1f, false, 0, 0, false, 200, 200},    // a common star always shows
+        {0.1f, true, 0, 0, false, 160, 196},     // early in a run it shows nine times in ten
+        {0.1f, true, 50, 0, false, 200, 200},    // and always from difficulty 50
+        {0.6f, false, 0, 0, false, 80, 120},     // half the time
+        {0.6f, true, 25, 0, false, 70, 110},     // 0.55 at difficulty 25
+        {1.2f, false, 0, 0, false, 0, 0},        // never
+        {0.1f, false, 0, 949, false, 200, 200},  // still shown just below the cut-off
+        {0.1f, false, 0, 950, false, 0, 0},      // no new star near a full wallet
+        {1.2f, false, 0, 950, true, 200, 200},   // a tutorial star shows anyway
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "rarity " << c.rarity << " difficulty " << c.difficulty
-                                        << (c.checkDifficulty ? " (checked)" : "") << " balance " << c.balance);
+        SCOPED_TRACE(testing::Message()
+                     << "rarity " << c.rarity << " difficulty " << c.difficulty
+                     << (c.checkDifficulty ? " (checked)" : "") << " balance " << c.balance);
         SetStars(c.balance);
         hub->Difficulty = c.difficulty;
         SceneObject* o = Place("Star", {3, 3});

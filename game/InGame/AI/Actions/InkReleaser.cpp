@@ -41,13 +41,15 @@ void InkReleaser::OnEnable() {
 
 void InkReleaser::OnDisable() {
     if (applicationQuitting) return;
-    if (Fish* fish = fishScript.Get(); fish && subscribed_) fish->OnEscape.Remove(this, &InkReleaser::OnEscape);
+    if (Fish* fish = fishScript.Get(); fish && subscribed_)
+        fish->OnEscape.Remove(this, &InkReleaser::OnEscape);
     subscribed_ = false;
     CloudEmitters::Clear(emitters);
 }
 
 void InkReleaser::Update() {
-    if (CloudEmitters::Emitting(emitters) && inkTimer < engine::Time::time()) CloudEmitters::Emit(emitters, false);
+    if (CloudEmitters::Emitting(emitters) && inkTimer < engine::Time::time())
+        CloudEmitters::Emit(emitters, false);
 }
 
 void InkReleaser::OnEscape() {

@@ -36,7 +36,8 @@ void ReleaseToxinsOnContact::OnDisable() {
 }
 
 void ReleaseToxinsOnContact::OnCollisionEnter2D(const engine::Collision2D& collision) {
-    if (readyTime < engine::Time::time() && (layerMask.value & (1 << collision.layer())) != 0) Release(emitting);
+    if (readyTime < engine::Time::time() && (layerMask.value & (1 << collision.layer())) != 0)
+        Release(emitting);
 }
 
 void ReleaseToxinsOnContact::Release(bool alreadyEmitting) {

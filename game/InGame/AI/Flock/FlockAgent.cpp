@@ -53,7 +53,8 @@ void FlockAgent::FixedUpdate() {
         lookRotation = engine::Quaternion::LookRotation(goal - pos);
         t.SetRotation(engine::Quaternion::Slerp(t.Rotation(), lookRotation, dt * damping));
     }
-    if (triggerControllerPositionChange && (pos - anchor->transform().Position()).SqrMagnitude() < kAnchorTriggerDistSqr)
+    if (triggerControllerPositionChange &&
+        (pos - anchor->transform().Position()).SqrMagnitude() < kAnchorTriggerDistSqr)
         anchor->Relocate();
     speed += (targetSpeed - speed) * engine::Mathf::Clamp01(dt * static_cast<float>(lerpCounter) * 0.05f);
     ++lerpCounter;

@@ -35,8 +35,10 @@ void FlockController::Reflect(engine::TypeBuilder<FlockController>& t) {
 
 void FlockController::Awake() {
     thisTransform = &transform();
-    if (engine::SceneObject* hub = world().FindWithTag("GameManager")) GManager = hub->GetComponent<GameManager>();
-    if (GameManager* hub = GManager.Get(); hub && hub->mainCamera) mainCamera = &hub->mainCamera->gameObject();
+    if (engine::SceneObject* hub = world().FindWithTag("GameManager"))
+        GManager = hub->GetComponent<GameManager>();
+    if (GameManager* hub = GManager.Get(); hub && hub->mainCamera)
+        mainCamera = &hub->mainCamera->gameObject();
     if (!permanentFlock) flockCreatureName = flockCreature.name;
 }
 
@@ -75,14 +77,15 @@ void FlockController::SpawnAgents() {
     roamers.clear();
     if (flockCreature.empty()) return;
     const Vector3 base = BasePosition();
-    const Vector3 offset{engine::Random::Range(-positionRadius, positionRadius), engine::Random::Range(8.0f, 10.0f),
-                         0.0f};
+    const Vector3 offset{engine::Random::Range(-positionRadius, positionRadius),
+                         engine::Random::Range(8.0f, 10.0f), 0.0f};
     const float depth = engine::Random::Range(zPositionMin, zPositionMax);
     // The anchor's frame: the agents live in the world, so its local base is taken through its parent.
     engine::Transform* frame = thisTransform->Parent();
     engine::SpawnPool& pool = engine::Pools::Get(world()).Pool(Deeplume::Constants::SpawnPoolNames::Wildlife);
     for (int i = 0; i < numberOfAgents; ++i) {
-        Vector3 local = Vector3{base.x + offset.x, base.y + offset.y, depth} + engine::Random::InsideUnitSphere();
+        Vector3 local =
+            Vector3{base.x + offset.x, base.y + offset.y, depth} + engine::Random::InsideUnitSphere();
         Vector3 at = frame ? frame->TransformPoint(local) : local;
         engine::SceneObject* agent = nullptr;
         if (permanentFlock) {
