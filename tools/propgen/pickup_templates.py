@@ -108,7 +108,9 @@ CHEST_W, BODY_H, LID_H = 1.2, 0.55, 0.24
 
 def chest():
     ids = Ids()
-    base, top_y = FLOOR, FLOOR + BODY_H
+    # A little below the cell's floor: half sunk into the sand rather than hovering over a rounded rock.
+    base = FLOOR - 0.2
+    top_y = base + BODY_H
     lid_shapes = [
         {"name": "Lid", "position": [r3(-CHEST_W / 2), r3(LID_H / 2), 0], "components": [
             shape(RECTANGLE, size=[CHEST_W, LID_H], cornerRadius=0.08, fillColor=WOOD, rimColor=WOOD_RIM,

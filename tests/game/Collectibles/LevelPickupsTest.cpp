@@ -68,7 +68,7 @@ protected:
         SceneObject* o = Place("Chest", {0, 0});
         Chest* chest = o->GetComponent<Chest>();
         Launch({0.0f, 1.2f}, {0.0f, -3.0f});
-        Seconds(0.3f);
+        Seconds(0.5f);
         Park();
         return chest;
     }
