@@ -176,3 +176,38 @@ TEST_F(WorldShiftTest, ATeleporterDropsThePlayerAtItsPointOrOneOfThem) {
         Frames(1);
     }
 }
+
+// Crossing the area's border takes the creatures within 15 units of the player along, and no others.
+TEST_F(WorldShiftTest, OnlyCreaturesNearThePlayerTravelAcrossABorder) {
+    constexpr int kFishLayer = 24;
+    auto makeFish = [&](Vector2 at) {
+        SceneObject* o = world->CreateObject("Fish");
+        o->layer = kFishLayer;
+        o->transform.SetPosition({at.x, at.y, 0});
+        o->SetActive(false);
+        o->AddComponent<Rigidbody2D>()->SetGravityScale(0);
+        o->AddComponent<CircleCollider2D>()->SetRadius(0.3f);
+        Fish* fish = o->AddComponent<Fish>();
+        fish->wanderSpeed = 0;
+        o->SetActive(true);
+        return o;
+    };
+    SceneObject* area = world->CreateObject("Area");
+    area->SetActive(false);
+    area->AddComponent<BoxCollider2D>()->SetSize({40, 40});
+    area->GetComponent<BoxCollider2D>()->SetIsTrigger(true);
+    auto* border = area->AddComponent<BorderTeleporter>();
+    border->teleportableAnimals = 1 << kFishLayer;
+    area->SetActive(true);
+    MovePlayer({19, 0});
+    Frames(2);
+    SceneObject* near = makeFish({8, 3});  // 12.9 from where the player leaves
+    SceneObject* far = makeFish({3, -2});  // 17.9 from it
+    Frames(2);
+    const float nearX = near->transform.Position().x, farX = far->transform.Position().x;
+    MovePlayer({21, 0});
+    Frames(3);
+    EXPECT_NEAR(player->transform.Position().x, -19.0f, 0.6f) << "wrapped to the other side";
+    EXPECT_NEAR(near->transform.Position().x, nearX - 40.0f, 0.3f) << "within 15 units: travels along";
+    EXPECT_NEAR(far->transform.Position().x, farX, 0.3f) << "beyond 15 units: stays";
+}
