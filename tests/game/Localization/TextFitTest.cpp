@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -34,9 +36,20 @@ using engine::UILabelOverflow;
 constexpr int kPhoneWidth = 720, kPhoneHeight = 1280;
 constexpr float kMinShrink = 0.8f;
 
-// The windows with texts, as the game instantiates them under the UI root.
-const char* const kTrees[] = {"UserInterface", "EncyclopediaWindow", "AbilityButton",
-                              "DiscoveryNotification"};
+// The windows with texts, as the game instantiates them under the UI root: every template with a
+// localised label, and those whose texts the code puts in (below).
+std::set<std::string> Trees() {
+    std::set<std::string> trees = {"AbilityButton", "DiscoveryNotification"};
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(DEEPLUME_CONTENT_DIR) + "/templates")) {
+        std::ifstream f(entry.path());
+        std::stringstream s;
+        s << f.rdbuf();
+        if (s.str().find("\"LocalizedLabel\"") != std::string::npos)
+            trees.insert(entry.path().stem().string());
+    }
+    return trees;
+}
 
 nlohmann::json Database(const char* file) {
     std::ifstream f(std::string(DEEPLUME_CONTENT_DIR) + "/database/" + file);
@@ -100,7 +113,7 @@ protected:
         auto* root = ui->GetComponentInChildren<engine::UIRoot>(true);
         ASSERT_NE(root, nullptr);
         root->SetScreenSize(kPhoneWidth, kPhoneHeight);
-        for (const char* name : kTrees) {
+        for (const std::string& name : Trees()) {
             if (trees_.count(name)) continue;
             engine::SceneObject* tree =
                 world_->Instantiate(name, {}, engine::Quaternion::identity(), &root->gameObject().transform);
