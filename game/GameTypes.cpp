@@ -13,6 +13,7 @@
 #include "game/InGame/AI/AnglerFish.h"
 #include "game/InGame/AI/BobbitWorm.h"
 #include "game/InGame/AI/BulbFish.h"
+#include "game/InGame/AI/BulbFishTutorial.h"
 #include "game/InGame/AI/CarnivorousPlant.h"
 #include "game/InGame/AI/CaveWorm.h"
 #include "game/InGame/AI/Fish.h"
@@ -77,6 +78,8 @@
 #include "game/InGame/Misc/Spikes.h"
 #include "game/InGame/Misc/Sticky.h"
 #include "game/InGame/Misc/Teleporter.h"
+#include "game/InGame/Misc/Tiki/Tiki.h"
+#include "game/InGame/Misc/Tiki/TikiLabel.h"
 #include "game/InGame/Misc/WaterCurrent.h"
 #include "game/InGame/Player/Egg.h"
 #include "game/InGame/Player/Jelly.h"
@@ -140,6 +143,7 @@
 #include "game/Services/Tools/Performance.h"
 #include "game/Services/Tools/Screenshot.h"
 #include "game/Services/Tutorial/TutorialManager.h"
+#include "game/Services/Tutorial/TutorialTrigger.h"
 #include "game/Services/Wildlife/ReactiveSessile.h"
 #include "game/Shading/DeeplumeLight.h"
 #include "game/Shading/DeeplumeShaderCore.h"
@@ -236,6 +240,7 @@ void RegisterGameTypes() {
     engine::RegisterComponent<Bubble>();
     engine::RegisterComponent<BubbleSpawner>();
     engine::RegisterComponent<BulbFish>();
+    engine::RegisterComponent<BulbFishTutorial>();
     engine::RegisterComponent<ButtonShareScore>();
     engine::RegisterComponent<ButtonShareScoreIncentivized>();
     engine::RegisterComponent<Cachette>();
@@ -394,6 +399,8 @@ void RegisterGameTypes() {
     engine::RegisterComponent<TestVertexAnim>();
     engine::RegisterComponent<TextureSwapAnimation>();
     engine::RegisterComponent<ThresholdTrigger>();
+    engine::RegisterComponent<Tiki>();
+    engine::RegisterComponent<TikiLabel>();
     engine::RegisterComponent<TimedMessageSender>();
     engine::RegisterComponent<TitleActivatorCodesManager>();
     engine::RegisterComponent<TitleLetterButton>();
@@ -404,6 +411,7 @@ void RegisterGameTypes() {
     engine::RegisterComponent<TutoToPage>();
     engine::RegisterComponent<Tutorial>();
     engine::RegisterComponent<TutorialManager>();
+    engine::RegisterComponent<TutorialTrigger>();
     engine::RegisterComponent<UIBlink>();
     engine::RegisterComponent<UserInterfaceController>();
     engine::RegisterComponent<UserInterfaceTree>();

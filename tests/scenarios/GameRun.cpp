@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <sstream>
@@ -22,6 +23,28 @@ std::string ReadAll(const fs::path& p) {
     return s.str();
 }
 std::atomic<int> g_counter{0};
+
+// Adds "Intro" to the tutorials of the local saved game in the data folder's preferences.
+void MarkIntroDone(const fs::path& dataDir) {
+    fs::create_directories(dataDir);
+    fs::path file = dataDir / "preferences.json";
+    nlohmann::json prefs = nlohmann::json::object();
+    if (fs::exists(file)) prefs = nlohmann::json::parse(ReadAll(file), nullptr, false);
+    if (!prefs.is_object()) return;  // a test's own damaged file stays as it is
+    nlohmann::json record = nlohmann::json{{"Version", 130}};
+    if (prefs.contains("Autosave_V2") && prefs["Autosave_V2"].is_string())
+        record = nlohmann::json::parse(prefs["Autosave_V2"].get<std::string>(), nullptr, false);
+    // A record the game will refuse (damaged, or from a newer app) is left byte for byte.
+    if (!record.is_object() || record.value("Version", 0) > 130) return;
+    nlohmann::json& tutorials = record["Tutorials"];
+    if (!tutorials.is_array()) tutorials = nlohmann::json::array();
+    if (std::find(tutorials.begin(), tutorials.end(), "Intro") == tutorials.end())
+        tutorials.push_back("Intro");
+    prefs["Autosave_V2"] = record.dump();
+    if (!prefs.contains("SaveGameVersion")) prefs["SaveGameVersion"] = 130;
+    if (!prefs.contains("LegacySaveDataConverted")) prefs["LegacySaveDataConverted"] = true;
+    std::ofstream(file) << prefs.dump();
+}
 }  // namespace
 
 GameRun::GameRun() {
@@ -38,6 +61,7 @@ GameRun::~GameRun() {
 }
 
 int GameRun::Run(const std::vector<std::string>& extraArgs) {
+    if (introTutorialDone) MarkIntroDone(dataDir_);
     fs::path inputFile = dir_ / "input.txt", stateFile = dir_ / "state.json", logFile = dir_ / "log.txt";
     {
         std::ofstream in(inputFile);

@@ -22,6 +22,9 @@ public:
     std::string capture;
     // The system's language for the run (a locale name such as "ja_JP"); the environment's when empty.
     std::string language;
+    // A returning player by default: before the run, the local saved game is made to list the intro
+    // tutorial (kept with whatever else the test stored there). False plays a first start.
+    bool introTutorialDone = true;
 
     int Run(const std::vector<std::string>& extraArgs = {});
 

@@ -25,6 +25,8 @@ constexpr float kCellSize = 1.25f;  // metres: a corridor of a few cells fills a
 constexpr float kChunkSize = kCells * kCellSize;
 constexpr int kPortalCells = 4;  // an exit is this many cells wide, centred on its side
 constexpr int kPortalFirst = (kCells - kPortalCells) / 2;
+// The intro tutorial's start chunk: built by hand, its way winds from the egg through the tutorial.
+constexpr const char* kTutorialChunk = "S0";
 
 // The sides of a chunk in its own frame: you come in at the back (bottom), forward is the top.
 enum class Side { Forward = 0, Right = 1, Back = 2, Left = 3 };

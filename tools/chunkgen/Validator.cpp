@@ -1,12 +1,15 @@
 #include "Validator.h"
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
 
 #include "SceneWriter.h"
 #include "Style.h"
+#include "game/Constants/SaveKey.h"
 
 namespace chunkgen {
 
@@ -93,7 +96,7 @@ bool ValidVariantName(const std::string& name) {
 
 void CheckSceneList(const ChunkContent& content, std::vector<Problem>& problems) {
     std::vector<std::string> expected;
-    for (int i = 1; i <= 6; ++i) expected.push_back("S" + std::to_string(i));
+    for (int i = 0; i <= 6; ++i) expected.push_back("S" + std::to_string(i));
     for (char k : std::string("URDLT"))
         for (int i = 1; i <= 27; ++i) expected.push_back(std::string(1, k) + std::to_string(i));
     for (int i = 1; i <= 4; ++i) expected.push_back("P" + std::to_string(i));
@@ -108,7 +111,7 @@ void CheckSceneList(const ChunkContent& content, std::vector<Problem>& problems)
         if (std::find(expected.begin(), expected.end(), e.scene) == expected.end())
             problems.push_back(
                 {e.place,
-                 "'" + e.scene + "' is not a chunk scene the loader draws (S1-S6, U/R/D/L/T1-27, P1-P4)"});
+                 "'" + e.scene + "' is not a chunk scene the loader draws (S0-S6, U/R/D/L/T1-27, P1-P4)"});
         if (!FindBiomeStyle(e.biome)) problems.push_back({e.place, "unknown biome '" + e.biome + "'"});
         char kind = SceneKind(e.scene);
         bool directional = std::string("URDL").find(kind) != std::string::npos && kind;
@@ -265,7 +268,8 @@ void CheckLayout(const SceneEntry& entry, const Layout& l, std::vector<Problem>&
             report(l.exits.empty() ? Place{l.file, 1} : l.exits[0].place,
                    "a start chunk leads on straight up: its forward exit must be there and not guided");
         int m = kCells / 2;
-        for (int r = 0; r < m + 1; ++r)
+        // The tutorial's own chunk winds through its steps; the others lead straight up.
+        for (int r = 0; r < (entry.scene == kTutorialChunk ? 0 : m + 1); ++r)
             for (int c = m - 1; c <= m; ++c)
                 if (!Water(l.At(r, c)) || (l.At(r, c) >= '1' && l.At(r, c) <= '9'))
                     report(l.CellPlace(r, c),
@@ -489,6 +493,68 @@ void CheckExitHoleTemplate(const nlohmann::json& t, const std::string& file, std
         problems.push_back({{file, 0},
                             "the exit hole's trigger must be on the layer only the player reaches (" +
                                 std::to_string(kPlayerTriggersLayer) + "), not tagged LevelExit"});
+}
+
+namespace {
+
+// Keys the game itself writes to the preferences: a statue counting under one of them would corrupt it.
+bool IsGamePreference(const std::string& key) {
+    static const char* const keys[] = {
+        SaveKey::SaveGameVersion, SaveKey::Autosave_V2, SaveKey::GPGSLegacyAutosave,
+        SaveKey::LegacySaveDataConverted, SaveKey::Stars, SaveKey::Pearls, SaveKey::LeaderboardGuardianData,
+        SaveKey::SelectedJellyfish, SaveKey::NextPuzzleCounter, SaveKey::HasClickedScreenshot,
+        SaveKey::StartGiftOffered, SaveKey::MusicVolume, SaveKey::SfxVolume, SaveKey::ReplayEnabled,
+        SaveKey::AchievementTutorialFinished, SaveKey::AchievementLetterCleaner, SaveKey::OutputMonitoring,
+        SaveKey::ABTesterType, SaveKey::ShareScoreIncentiveCountdown, SaveKey::LastIncentiveTime,
+        SaveKey::LikedGameOnFacebook, SaveKey::FollowedGameOnTwitter, SaveKey::HasRated,
+        SaveKey::LastRateTime, SaveKey::TotalRatePopup, SaveKey::GooglePlaySignedUp,
+        SaveKey::LegacySaveKey_GameoverAdTotal, SaveKey::LegacySaveKey_GameoverAdCountdown,
+        SaveKey::LegacySaveKey_ClickedWatchAdIncentive, SaveKey::LegacySaveKey_ReviveCounter,
+        // Written under names of their own: minutes played, low performance, games played, the
+        // version seen at start-up and the ability slots.
+        "TP", "LP", "GP", "SavedVersion", "AS1", "AS2", "AS3"};
+    for (const char* k : keys)
+        if (key == k) return true;
+    return false;
+}
+
+void CollectTikiKeys(const nlohmann::json& o, std::vector<std::string>& keys) {
+    if (const nlohmann::json* tiki = FindComponent(o, "Tiki"))
+        keys.push_back(tiki->value("localizationKey", std::string()));
+    if (auto it = o.find("children"); it != o.end() && it->is_array())
+        for (const auto& c : *it) CollectTikiKeys(c, keys);
+}
+
+}  // namespace
+
+void CheckTikiTemplates(const std::string& templatesDir, const std::string& englishTable,
+                        std::vector<Problem>& problems) {
+    std::set<std::string> texts;
+    std::ifstream table(englishTable);
+    for (std::string line; std::getline(table, line);) {
+        size_t eq = line.find(" = ");
+        if (eq != std::string::npos && line.rfind("//", 0) != 0) texts.insert(line.substr(0, eq));
+    }
+    std::error_code ec;
+    for (const auto& f : std::filesystem::directory_iterator(templatesDir, ec)) {
+        if (f.path().extension() != ".json") continue;
+        std::ifstream in(f.path());
+        nlohmann::json t = nlohmann::json::parse(in, nullptr, false);
+        if (t.is_discarded() || !t.contains("objects") || !t["objects"].is_array()) continue;
+        std::vector<std::string> keys;
+        for (const auto& o : t["objects"]) CollectTikiKeys(o, keys);
+        for (const std::string& key : keys) {
+            Place at{f.path().string(), 0};
+            if (key.empty()) continue;  // a statue that talks without words
+            if (IsGamePreference(key))
+                problems.push_back(
+                    {at, "the statue's hint key '" + key +
+                             "' is a preference of the game's own; its showings would overwrite it"});
+            else if (!texts.count(key))
+                problems.push_back(
+                    {at, "the statue's hint key '" + key + "' has no text in " + englishTable});
+        }
+    }
 }
 
 }  // namespace chunkgen

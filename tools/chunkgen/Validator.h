@@ -36,4 +36,10 @@ bool CheckMoodTemplate(const nlohmann::json& moodTemplate, const std::string& fi
 void CheckExitHoleTemplate(const nlohmann::json& holeTemplate, const std::string& file,
                            std::vector<Problem>& problems);
 
+// The talking statues' templates (every template with a Tiki): each hint key has its text in the
+// English table, and is no preference key of the game's own, since a statue counts its showings in the
+// preferences under its hint's key.
+void CheckTikiTemplates(const std::string& templatesDir, const std::string& englishTable,
+                        std::vector<Problem>& problems);
+
 }  // namespace chunkgen

@@ -71,6 +71,8 @@ bool CheckContent(const fs::path& contentDir, ChunkContent& content, MoodTemplat
     nlohmann::json hole;
     fs::path holeFile = contentDir / "templates" / "ExitHole.json";
     if (ReadJsonFile(holeFile, hole, problems)) CheckExitHoleTemplate(hole, holeFile.string(), problems);
+    CheckTikiTemplates((contentDir / "templates").string(),
+                       (contentDir / "Localization" / "English.txt").string(), problems);
     // The templates of the moods the layouts use.
     for (const auto& [name, layout] : content.layouts)
         for (const MoodZone& z : layout.moods) {

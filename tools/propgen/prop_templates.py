@@ -104,8 +104,30 @@ def collectible_star():
 
 # --- prey ---
 
-def bulb_fish():
+PREY_CLIPS = ["idle_1", "idle_2", "idle_3", "swim_1", "swim_2", "swim_3", "swim_4"]
+
+
+def bulb_fish_parts():
+    """The prey fish's look, under "Model/Body/Pose": the body the clips bend (the swim clips are the
+    ones the other fish share)."""
     body = [0.35, 0.95, 0.85, 1.0]
+    parts = [
+        {"name": "Glow", "components": [glow(0.9, [0.3, 1.0, 0.85, 0.5], sorting=1)]},
+        {"name": "Tail", "position": [-0.2, 0, 0], "components": [
+            shape(POLYGON, points=pts([(0, 0.04), (-0.16, 0.14), (-0.12, 0), (-0.16, -0.14), (0, -0.04)]),
+                  fillColor=[0.2, 0.7, 0.65, 0.9], lit=False, sortingOrder=2)]},
+        {"name": "Body", "components": [
+            shape(ELLIPSE, size=[0.42, 0.3], fillColor=body, coreColor=[0.85, 1.0, 0.95, 1.0], lit=False,
+                  sortingOrder=3)]},
+        {"name": "Bulb", "position": [0.12, 0.2, 0], "components": [
+            glow(0.16, [0.9, 1.0, 0.8, 1.0], sorting=4, falloff=1.2)]},
+        {"name": "Eye", "position": [0.1, 0.04, 0], "components": [
+            shape(CIRCLE, radius=0.035, fillColor=[0.02, 0.08, 0.1, 1.0], lit=False, sortingOrder=5)]},
+    ]
+    return [{"name": "Model", "children": [{"name": "Body", "children": [{"name": "Pose", "children": parts}]}]}]
+
+
+def bulb_fish():
     write("BulbFish", {
         "tag": "Prey",
         "layer": SMALL_FISH,
@@ -113,22 +135,23 @@ def bulb_fish():
             {"type": "Rigidbody2D", "mass": 0.05, "drag": 2.0, "angularDrag": 4.0, "gravityScale": 0.0,
              "fixedRotation": True},
             {"type": "CircleCollider2D", "radius": 0.22},
-            {"type": "BulbFish"},
+            {"type": "Animation", "clips": PREY_CLIPS},
+            {"type": "BulbFish", "escapeForce": 2.6, "visionRange": 2.6, "collisionLayer": 1 << WALLS},
         ],
-        "children": [
-            {"name": "Glow", "components": [glow(0.9, [0.3, 1.0, 0.85, 0.5], sorting=1)]},
-            {"name": "Tail", "position": [-0.2, 0, 0], "components": [
-                shape(POLYGON, points=pts([(0, 0.04), (-0.16, 0.14), (-0.12, 0), (-0.16, -0.14), (0, -0.04)]),
-                      fillColor=[0.2, 0.7, 0.65, 0.9], lit=False, sortingOrder=2)]},
-            {"name": "Body", "components": [
-                shape(ELLIPSE, size=[0.42, 0.3], fillColor=body, coreColor=[0.85, 1.0, 0.95, 1.0], lit=False,
-                      sortingOrder=3)]},
-            {"name": "Bulb", "position": [0.12, 0.2, 0], "components": [
-                glow(0.16, [0.9, 1.0, 0.8, 1.0], sorting=4, falloff=1.2)]},
-            {"name": "Eye", "position": [0.1, 0.04, 0], "components": [
-                shape(CIRCLE, radius=0.035, fillColor=[0.02, 0.08, 0.1, 1.0], lit=False, sortingOrder=5)]},
-        ],
+        "children": bulb_fish_parts(),
     })
+
+
+def prey_clips():
+    """The prey's idles: its body sways gently at three paces (its swims are the shared "swim_" clips)."""
+    for n, (length, swing) in enumerate([(1.6, 6), (2.0, 5), (1.2, 7)], 1):
+        steps = 8
+        keys = [[r3(length * i / steps), r3(swing * math.sin(2 * math.pi * i / steps))] for i in range(steps + 1)]
+        with open(os.path.join(ROOT, "content", "animations", "idle_%d.json" % n), "w") as f:
+            json.dump({"wrapMode": "loop", "length": length,
+                       "curves": [{"path": "Model/Body/Pose", "property": "localEulerAngles.z", "keys": keys}]},
+                      f, indent=1)
+            f.write("\n")
 
 
 def eat_fx():
@@ -199,6 +222,7 @@ def fixed_elements():
 def main():
     collectible_star()
     bulb_fish()
+    prey_clips()
     eat_fx()
     fixed_elements()
 

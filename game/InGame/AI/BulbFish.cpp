@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/Animation.h"
+#include "engine/core/Mathf.h"
 #include "engine/core/Random.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -12,46 +13,107 @@
 #include "game/Constants/SpawnPoolNames.h"
 #include "game/Constants/TagStrings.h"
 #include "game/InGame/AI/CreatureHubLinks.h"
+#include "game/InGame/AI/PreyFishMotion.h"
 #include "game/InGame/GameManager.h"
 #include "game/Services/GameSaving/GameSaver.h"
 #include "game/Services/GameSaving/SavedGame.h"
+#include "game/Services/Tools/UTools.h"
 #include "game/Services/Tutorial/TutorialManager.h"
 
+using Deeplume::AI::PreyFishMotion;
 using Deeplume::Constants::SpawnPoolNames;
 
 void BulbFish::Reflect(engine::TypeBuilder<BulbFish>& t) {
-    t.Field("driftRadius", &BulbFish::driftRadius);
-    t.Field("driftSpeed", &BulbFish::driftSpeed);
-    t.Field("driftForce", &BulbFish::driftForce);
+    t.Field("escapeForce", &BulbFish::escapeForce);
+    t.Field("visionRange", &BulbFish::visionRange);
+    t.Field("collisionLayer", &BulbFish::collisionLayer);
+    t.Field("rayDistance", &BulbFish::rayDistance);
+    t.Field("scareCooldown", &BulbFish::scareCooldown);
+    t.Field("anim", &BulbFish::anim);
+    t.Message("Magnetize", &BulbFish::Magnetize);
+    t.Routine("CheckPlayer", &BulbFish::CheckPlayer);
+    t.Routine("Wander", &BulbFish::Wander);
+    t.Routine("Demagnetize", &BulbFish::Demagnetize);
 }
 
 void BulbFish::Awake() {
     gameManager = GameManager::Instance();
     thisTransform = &transform();
     thisRigidbody2D = GetComponent<engine::Rigidbody2D>();
+    if (!anim) anim = GetComponent<engine::Animation>();
+    if (GameManager* hub = gameManager.Get()) player = hub->Player;
+    visionRangeSqr = visionRange * visionRange;
 }
 
 void BulbFish::OnEnable() {
     eaten_ = false;
-    spawnPosition = thisTransform->Position();
-    phase_ = engine::Random::Range(0.0f, 6.2832f);
+    inMagnet = false;
+    StartRoutine("CheckPlayer");
+    PreyFishMotion::PlayIdle(anim.Get());
     if (GameManager* hub = gameManager.Get()) hub->activeFauna.emplace_back(&gameObject());
+    wanderWhenIdle = engine::Random::Value() > 1.0f - kWanderChance;
+    if (wanderWhenIdle) StartRoutine("Wander");
 }
 
 void BulbFish::OnDisable() {
-    // Leave the list even while the application pauses: a fish back in its pool is not active.
+    // Also while the application pauses: a fish back in its pool is no longer active fauna.
     if (GameManager* hub = gameManager.Get())
-        std::erase_if(hub->activeFauna, [this](const auto& r) { return r.Get() == &gameObject(); });
+        std::erase_if(hub->activeFauna, [this](const auto& r) { return !r || r.Get() == &gameObject(); });
 }
 
-void BulbFish::FixedUpdate() {
-    if (!thisRigidbody2D) return;
-    // Pulled gently towards a point that circles its spawn position on a lazy figure of eight.
-    float t = engine::Time::time() * driftSpeed + phase_;
-    engine::Vector3 target =
-        spawnPosition + engine::Vector3(std::cos(t) * driftRadius, std::sin(2 * t) * driftRadius * 0.5f, 0);
-    engine::Vector3 pos = thisTransform->Position();
-    thisRigidbody2D->AddForce({(target.x - pos.x) * driftForce, (target.y - pos.y) * driftForce});
+engine::Routine BulbFish::CheckPlayer() {
+    co_await engine::Seconds(kFirstLookDelay);
+    while (true) {
+        if (engine::SceneObject* p = player.Get()) {
+            engine::Vector3 seen = p->transform.Position();
+            if (UTools::GetSqrDistXY(thisTransform->Position(), seen) < visionRangeSqr) {
+                co_await engine::NextFixedStep();
+                Escape(seen);
+            }
+        }
+        GameManager* hub = gameManager.Get();
+        co_await engine::Seconds(
+            PreyFishMotion::CheckWait(hub ? hub->curScore : 0, kScoreDivisor, kMaxWaitCut));
+    }
+}
+
+void BulbFish::Escape(engine::Vector3 playerPos) {
+    if (inMagnet) return;
+    scareTime = engine::Time::time() + scareCooldown;
+    engine::Vector3 at = thisTransform->Position();
+    auto heading =
+        PreyFishMotion::FleeHeading({at.x, at.y}, {playerPos.x, playerPos.y}, rayDistance, collisionLayer);
+    PreyFishMotion::Dart(*thisTransform, thisRigidbody2D, heading, escapeForce);
+    PreyFishMotion::PlaySwim(anim.Get(), curSwimAnim);
+}
+
+engine::Routine BulbFish::Wander() {
+    co_await engine::NextFrame();
+    spawnPosition = thisTransform->Position();
+    while (wanderWhenIdle) {
+        co_await engine::Seconds(engine::Random::Range(kMinWanderWait, kMaxWanderWait));
+        if (scareTime < engine::Time::time() && !inMagnet) Swim();
+    }
+}
+
+void BulbFish::Swim() {
+    engine::Vector3 at = thisTransform->Position();
+    auto d = PreyFishMotion::WanderDirection({at.x, at.y}, spawnPosition, collisionLayer);
+    if (!d) return;
+    PreyFishMotion::Dart(*thisTransform, thisRigidbody2D, std::atan2(d->y, d->x) * engine::Mathf::Rad2Deg,
+                         escapeForce * PreyFishMotion::kWanderSpeedFactor);
+    PreyFishMotion::PlaySwim(anim.Get(), curSwimAnim);
+}
+
+void BulbFish::Magnetize() {
+    inMagnet = true;
+    StartRoutine("Demagnetize");
+}
+
+// A second pull within the second does not extend the hold: the first wait clears the flag.
+engine::Routine BulbFish::Demagnetize() {
+    co_await engine::Seconds(kMagnetSeconds);
+    inMagnet = false;
 }
 
 void BulbFish::OnCollisionEnter2D(const engine::Collision2D& collision) {

@@ -346,10 +346,11 @@ void Jelly::Swim() {
     if (Egg) Egg->BreakEgg();
     born = true;
     if (gameManager) {
-        // The tutorial's swipe hint is hidden by the tutorial itself once it holds one.
-        bool mustPlayTutorial =
-            gameManager->tutorialManager && gameManager->tutorialManager->MustPlayIntroTutorial;
-        if (!mustPlayTutorial) gameManager->sessionGames++;
+        TutorialManager* tutorial = gameManager->tutorialManager.Get();
+        if (tutorial && tutorial->MustPlayIntroTutorial)
+            tutorial->HideSwipeHint();
+        else
+            gameManager->sessionGames++;
         gameManager->playing = true;
         gameManager->starsCollected = 0;
         gameManager->causeOfDeath = DeathType::None;

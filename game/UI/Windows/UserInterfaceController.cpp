@@ -95,6 +95,7 @@ void UserInterfaceController::Reflect(engine::TypeBuilder<UserInterfaceControlle
         .Message("RefreshStarsLabels", &UserInterfaceController::RefreshStarsLabels)
         .Message("ShowEnergyBar", &UserInterfaceController::ShowEnergyBar)
         .Message("ShowScoreLabel", &UserInterfaceController::ShowScoreLabel)
+        .Message("ShowStarButton", &UserInterfaceController::ShowStarButton)
         .Message("AddCollectedStar", &UserInterfaceController::AddCollectedStar)
         .Message("SignIn", &UserInterfaceController::SignIn)
         .Message("ShowAchievements", &UserInterfaceController::ShowAchievements)

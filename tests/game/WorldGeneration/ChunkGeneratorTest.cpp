@@ -36,7 +36,7 @@ class ChunkGenerator : public testsupport::Sandbox {
 protected:
     static constexpr const char* kLayout = "corridor-straight";
 
-    ChunkGenerator() { UseOwnContent({"templates", "physics"}); }
+    ChunkGenerator() { UseOwnContent({"templates", "physics", "Localization"}); }
 
     struct Cell {
         int row, col;  // 0-based, row 0 at the top
