@@ -226,6 +226,7 @@ TEST(BadInput, EachIsRefusedClearlyAndLosesNothing) {
         GameRun run;
         run.frames = 10;
         run.scene = "Placeholder";
+        run.introTutorialDone = false;  // each case's stored files exactly as it wrote them
         std::vector<std::string> args = c.prepare(run, run.dataDir().parent_path());
         int code = run.Run(args);
         EXPECT_EQ(code, c.exitCode) << run.log;

@@ -29,7 +29,10 @@ void MarkIntroDone(const fs::path& dataDir) {
     fs::create_directories(dataDir);
     fs::path file = dataDir / "preferences.json";
     nlohmann::json prefs = nlohmann::json::object();
-    if (fs::exists(file)) prefs = nlohmann::json::parse(ReadAll(file), nullptr, false);
+    if (fs::exists(file)) {
+        if (!fs::is_regular_file(file)) return;
+        prefs = nlohmann::json::parse(ReadAll(file), nullptr, false);
+    }
     if (!prefs.is_object()) return;  // a test's own damaged file stays as it is
     nlohmann::json record = nlohmann::json{{"Version", 130}};
     if (prefs.contains("Autosave_V2") && prefs["Autosave_V2"].is_string())

@@ -35,7 +35,7 @@ HINTS = [
 
 # A statue stands on the rock: the cell's centre is 0.625 m off the rock face, so its foot lies there.
 FOOT = -0.62
-HEIGHT = 1.75
+HEIGHT = 1.5
 
 
 def statue_outline():
@@ -44,16 +44,14 @@ def statue_outline():
             (0.16, top), (-0.16, top), (-w + 0.04, top - 0.12), (-w - 0.04, top - 0.45), (-w, FOOT + 0.35)]
 
 
-def tiki(name, key):
+def tiki(name, key, distance=3.2):
     top = FOOT + HEIGHT
     eye_y, mouth_y = top - 0.42, top - 0.8
+    # Carved into the rock face behind the play plane: nothing to bump into on a narrow way.
     write(name, {
-        "layer": WALLS,
-        "tag": "Wall",
         "components": [
-            {"type": "PolygonCollider2D", "points": pts(statue_outline()), "friction": 0.3},
             {"type": "Tiki", "mouthPoint": {"ref": 2}, "labelAnchor": {"ref": 3}, "localizationKey": key,
-             "tikiIndex": 0, "distanceTrigger": 3.2, "checkPlayerVisibility": True,
+             "tikiIndex": 0, "distanceTrigger": distance, "checkPlayerVisibility": True,
              "obstacleLayers": 1 << WALLS},
         ],
         "children": [
@@ -110,7 +108,8 @@ def tutorial_steps():
 
 
 def prey_gate():
-    # The fog wall closes a narrow way; its prey waits in the pocket before it. Placed at the middle
+    # The fog wall closes a narrow way; its prey waits in the pocket before it, slow and hardly shy, as
+    # the first prey of a game should be. Placed at the middle
     # cell of a three-cell way, the wall's width reaches into the rock on both sides.
     fish = {
         "name": "Tutorial Prey",
@@ -122,7 +121,7 @@ def prey_gate():
              "fixedRotation": True},
             {"type": "CircleCollider2D", "radius": 0.22},
             {"type": "Animation", "clips": ["idle_1", "idle_2", "idle_3", "swim_1", "swim_2", "swim_3", "swim_4"]},
-            {"type": "BulbFishTutorial", "blockingFog": {"ref": 2}, "escapeForce": 2.2, "visionRange": 2.2,
+            {"type": "BulbFishTutorial", "blockingFog": {"ref": 2}, "escapeForce": 1.2, "visionRange": 1.2,
              "collisionLayer": 1 << WALLS},
         ],
         "children": bulb_fish_parts(),
@@ -168,7 +167,8 @@ def tutorial_screen():
 
 def main():
     for name, key in HINTS:
-        tiki(name, key)
+        # The first statue greets the hatchling from across its cradle.
+        tiki(name, key, 4.5 if key == "tikiswipe" else 3.2)
     tiki_talk_fx()
     tutorial_steps()
     prey_gate()

@@ -491,26 +491,6 @@ void SoundBank::Interface() {
             return b;
         };
     };
-    // A statue speaking: three hollow syllables of an old stone voice, each vowel opening and closing.
-    Add("TikiTalk", "SFX", 1.0f, false, {Part("tikitalk.wav", -7.0f, [] {
-            Buffer b = Synth::Make(1.6f);
-            const float pitch[] = {138.6f, 123.5f, 146.8f}, start[] = {0.0f, 0.26f, 0.5f};
-            for (int i = 0; i < 3; ++i) {
-                float hz = pitch[i];
-                Buffer syllable = Synth::Tone(
-                    0.34f, [hz](float t) { return hz * (1.0f - 0.05f * t); },
-                    [](float t) { return Synth::Strike(t, 0.04f, 0.16f); }, SoftSaw(8, 1.2f));
-                Synth::BandPassSweep(
-                    syllable,
-                    [](float t) { return 450.0f + 500.0f * std::sin(kPi * std::fmin(t / 0.3f, 1.0f)); },
-                    2.5f);
-                Synth::Mix(b, syllable, start[i], 0.9f);
-            }
-            Synth::LowPass(b, 2500.0f);
-            Synth::AddReverb(b, 0.7f, 0.5f, 0.35f);
-            Synth::FadeOut(b, 0.3f);
-            return b;
-        })});
     Add("Pop", "SFX", 1.0f, false, {Part("pop.wav", -8.0f, pop(1210.0f, 330.0f))});
     Add("PopUp", "SFX", 1.0f, false, {Part("popup.wav", -8.0f, pop(330.0f, 990.0f))});
 }

@@ -68,7 +68,9 @@ TEST_F(PreyFishTest, AFlightTakesTheFirstFreeWayOfItsProbeOrder) {
         Frames(1);
         std::optional<float> h = PreyFishMotion::FleeHeading({10, 0}, {8, 0}, 2.0f, kWallMask);
         ASSERT_EQ(h.has_value(), c.heading.has_value()) << c.what;
-        if (h) EXPECT_NEAR(*h, *c.heading, 1e-3f) << c.what;
+        if (h) {
+            EXPECT_NEAR(*h, *c.heading, 1e-3f) << c.what;
+        }
         for (SceneObject* r : rocks) world->DestroyImmediate(r);
     }
 }

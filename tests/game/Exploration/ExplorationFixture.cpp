@@ -49,6 +49,8 @@ void ExplorationTest::MakeScene(const std::string& storedRecord) {
     service->SetActive(true);
     world->Step(kFrame);
     ASSERT_TRUE(saver->Ready());
+    // A player past the intro tutorial, where discoveries count.
+    saver->CurrentSavedGame().SaveTutorial("Intro");
 
     SceneObject* ui = world->CreateObject("Discovery UI");
     ui->AddComponent<UIRoot>();

@@ -344,3 +344,37 @@ TEST_F(ChunkGenerator, BadPlacementsAreRefused) {
 }
 
 }  // namespace
+
+// A statue counts its showings in the preferences under its hint's key: a key that is one of the game's
+// own preferences, or that has no text, is refused with the statue's template named.
+TEST_F(ChunkGenerator, AStatueHintKeyMustBeTextAndNoPreferenceOfTheGame) {
+    struct Case {
+        const char* key;
+        const char* error;  // null: accepted
+    };
+    for (Case c : {Case{"tikiswipe", nullptr}, Case{"Stars", "is a preference of the game's own"},
+                   Case{"TP", "is a preference of the game's own"}, Case{"tikihum", "has no text"}}) {
+        WriteChunks("");
+        fs::remove_all(ContentDir() / "templates");  // the link to the real ones, or the last case's copies
+        for (const auto& f : fs::directory_iterator(RealContent() / "templates")) {
+            std::string text = ReadText(f.path());
+            if (f.path().filename() == "Tiki_Swipe.json") {
+                auto t = nlohmann::json::parse(text);
+                for (auto& comp : t["objects"][0]["components"])
+                    if (comp["type"] == "Tiki") comp["localizationKey"] = c.key;
+                text = t.dump();
+            }
+            WriteContent(fs::path("templates") / f.path().filename(), text);
+        }
+        int rc = Generate();
+        if (!c.error) {
+            EXPECT_EQ(rc, 0) << errors;
+            continue;
+        }
+        EXPECT_NE(rc, 0) << c.key;
+        EXPECT_NE(errors.find("Tiki_Swipe.json:0: the statue's hint key '" + std::string(c.key) + "' "),
+                  std::string::npos)
+            << errors;
+        EXPECT_NE(errors.find(c.error), std::string::npos) << errors;
+    }
+}
