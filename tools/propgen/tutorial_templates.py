@@ -12,8 +12,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from prop_templates import (ADDITIVE, ALPHA, BLOB, CIRCLE, ELLIPSE, POLYGON, PLAYER_TRIGGERS, SMALL_FISH,
-                            WALLS, glow, pts, shape, write, bulb_fish_parts)
+from prop_templates import (ADDITIVE, ALPHA, ELLIPSE, POLYGON, PLAYER_TRIGGERS, SMALL_FISH, WALLS,  # noqa: E402
+                            bulb_fish_parts, glow, pts, shape, star_mesh, write)
 
 STONE = [0.27, 0.3, 0.33, 1.0]
 STONE_RIM = [0.5, 0.56, 0.58, 1.0]
@@ -28,9 +28,9 @@ HINTS = [
     ("Tiki_Checkpoint", "tikicheckpoint"),
     ("Tiki_Star", "tikistar"),
     ("Tiki_DoubleTap", "tikidoubletap"),
-    ("Tiki_Exit", "tikiexit"),
     ("Tiki_Teleport", "tikiteleport"),
     ("Tiki_Parasite", "tikiparasite"),
+    ("Tiki_Danger", "tikidanger"),
 ]
 
 # A statue stands on the rock: the cell's centre is 0.625 m off the rock face, so its foot lies there.
@@ -129,6 +129,20 @@ def prey_gate():
     write("TutorialPreyGate", {"children": [{"template": "BlockingFog", "id": 2, "name": "Fog Wall"}, fish]})
 
 
+def tutorial_star():
+    # Always shown, whatever the balance; it gives its one star only to an empty wallet.
+    mesh = star_mesh(1.0)
+    mesh["id"] = 2
+    write("TutorialStar", {
+        "layer": PLAYER_TRIGGERS,
+        "components": [
+            {"type": "CircleCollider2D", "isTrigger": True, "radius": 0.55},
+            {"type": "Star", "star": {"ref": 2}, "tutorialStar": True},
+        ],
+        "children": [mesh],
+    })
+
+
 def tutorial_screen():
     # The swipe hint under the egg: a finger's glow rising past an arrow, and the words.
     write("SwipeHint", {
@@ -167,11 +181,13 @@ def tutorial_screen():
 
 def main():
     for name, key in HINTS:
-        # The first statue greets the hatchling from across its cradle.
-        tiki(name, key, 4.5 if key == "tikiswipe" else 3.2)
+        # The first statue greets the hatchling from across its cradle; those beside a chunk's way in
+        # call out from a little further.
+        tiki(name, key, {"tikiswipe": 4.5, "tikidanger": 4.0, "tikiparasite": 4.0}.get(key, 3.2))
     tiki_talk_fx()
     tutorial_steps()
     prey_gate()
+    tutorial_star()
     tutorial_screen()
 
 

@@ -32,9 +32,11 @@ void PickupTest::SetUp() {
 
     SceneObject* service = world->CreateObject("GameSaver");
     service->SetActive(false);
-    service->AddComponent<Deeplume::Services::GameSaving::GameSaver>();
+    auto* saver = service->AddComponent<Deeplume::Services::GameSaving::GameSaver>();
     service->SetActive(true);
     Frames(1);
+    // A player past the intro tutorial (a test that needs it sets the tutorial's flags itself).
+    saver->CurrentSavedGame().SaveTutorial("Intro");
     ASSERT_EQ(signedIn, GameServicesStatus::Success);
 
     SceneObject* hubObject = world->CreateObject("Manager");
