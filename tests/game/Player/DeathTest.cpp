@@ -185,6 +185,30 @@ TEST_F(CheckpointTest, ACheckpointTriggerWithoutItsComponentMakesTheNextDeathRea
     EXPECT_EQ(gameOvers, 1);
 }
 
+// The tutorial's chunk unloads with its checkpoints (a reset, or the chunk behind the player): the
+// player's handle on one is empty then, whether it went before the death or during the black screen.
+TEST_F(CheckpointTest, AGoneCheckpointIsNeverReturnedTo) {
+    for (bool duringReload : {false, true}) {
+        PassCheckpoint();
+        Seconds(1.0f);
+        Vector3 at = player->transform.Position();
+        if (!duringReload) world->Destroy(&checkpoint->gameObject());
+        Frames(1);
+        jelly->Damage(0.0f, DeathType::Shark);
+        if (duringReload) {
+            EXPECT_TRUE(jelly->isDead) << "reloading";
+            world->Destroy(&checkpoint->gameObject());
+            Seconds(1.1f);
+            EXPECT_FALSE(jelly->isDead) << "the reload ends where the jellyfish was";
+            EXPECT_NEAR(player->transform.Position().y, at.y, 0.5f);
+            EXPECT_EQ(gameOvers, 0);
+        } else {
+            EXPECT_EQ(gameOvers, 1) << "a real death";
+        }
+        NewScene();
+    }
+}
+
 TEST_F(CheckpointTest, RestartCancelsAReloadAndAnExit) {
     PassCheckpoint();
     jelly->Damage(0.0f, DeathType::Shark);
