@@ -104,7 +104,11 @@ def tutorial_steps():
     area("TutorialStep_AllowStar", [{"type": "TutorialTrigger", "tutorialTriggerAction": 1,
                                      "sendToGameManager": True, "targetFunction": "TutorialAllowUseOfStar"}])
     area("TutorialStep_End", [{"type": "TutorialTrigger", "tutorialTriggerAction": 2}])
-    area("TutorialCheckpoint", [{"type": "Checkpoint"}], tag="TutorialCheckpoint")
+    # Back at a checkpoint, the display shows only what had been shown when it was first passed: the
+    # first lies before the prey that shows the score, both before the star button's step.
+    area("TutorialCheckpoint", [{"type": "Checkpoint", "hideScore": True, "hideStarButton": True}],
+         tag="TutorialCheckpoint")
+    area("TutorialCheckpoint_Score", [{"type": "Checkpoint", "hideStarButton": True}], tag="TutorialCheckpoint")
 
 
 def prey_gate():
