@@ -47,7 +47,8 @@ def statue_outline():
 def tiki(name, key, distance=3.2):
     top = FOOT + HEIGHT
     eye_y, mouth_y = top - 0.42, top - 0.8
-    # Carved into the rock face behind the play plane: nothing to bump into on a narrow way.
+    # Carved into the rock face behind the play plane: drawn behind the jellyfish and the creatures, and
+    # nothing to bump into on a narrow way.
     write(name, {
         "components": [
             {"type": "Tiki", "mouthPoint": {"ref": 2}, "labelAnchor": {"ref": 3}, "localizationKey": key,
@@ -57,23 +58,23 @@ def tiki(name, key, distance=3.2):
         "children": [
             {"name": "Body", "components": [
                 shape(POLYGON, points=pts(statue_outline()), fillColor=STONE, rimColor=STONE_RIM, rimWidth=0.05,
-                      lightingDetail=1.2, lit=True, blendMode=ALPHA, sortingOrder=1)]},
+                      lightingDetail=1.2, lit=True, blendMode=ALPHA, sortingOrder=-3)]},
             {"name": "Brow", "position": [0, eye_y + 0.16, 0], "components": [
                 shape(POLYGON, points=pts([(-0.3, -0.03), (0.3, -0.03), (0.26, 0.05), (-0.26, 0.05)]),
-                      fillColor=CARVING, lit=True, sortingOrder=2)]},
+                      fillColor=CARVING, lit=True, sortingOrder=-2)]},
             {"name": "Eye Left", "position": [-0.14, eye_y, 0], "components": [
-                shape(ELLIPSE, size=[0.14, 0.07], fillColor=EYE, lit=False, sortingOrder=3),
-                glow(0.22, [0.4, 1.0, 0.85, 0.35], sorting=4)]},
+                shape(ELLIPSE, size=[0.14, 0.07], fillColor=EYE, lit=False, sortingOrder=-2),
+                glow(0.22, [0.4, 1.0, 0.85, 0.35], sorting=-1)]},
             {"name": "Eye Right", "position": [0.14, eye_y, 0], "components": [
-                shape(ELLIPSE, size=[0.14, 0.07], fillColor=EYE, lit=False, sortingOrder=3),
-                glow(0.22, [0.4, 1.0, 0.85, 0.35], sorting=4)]},
+                shape(ELLIPSE, size=[0.14, 0.07], fillColor=EYE, lit=False, sortingOrder=-2),
+                glow(0.22, [0.4, 1.0, 0.85, 0.35], sorting=-1)]},
             {"id": 2, "name": "Mouth", "position": [0, mouth_y, 0], "components": [
-                shape(ELLIPSE, size=[0.3, 0.14], fillColor=CARVING, lit=True, sortingOrder=2)]},
+                shape(ELLIPSE, size=[0.3, 0.14], fillColor=CARVING, lit=True, sortingOrder=-2)]},
             {"name": "Chin", "position": [0, mouth_y - 0.25, 0], "components": [
                 shape(POLYGON, points=pts([(-0.22, 0.03), (0.22, 0.03), (0.16, -0.03), (-0.16, -0.03)]),
-                      fillColor=CARVING, lit=True, sortingOrder=2)]},
+                      fillColor=CARVING, lit=True, sortingOrder=-2)]},
             {"name": "Aura", "position": [0, eye_y, 0.05], "components": [
-                glow(1.1, [0.3, 0.8, 0.75, 0.12], sorting=-1)]},
+                glow(1.1, [0.3, 0.8, 0.75, 0.12], sorting=-4)]},
             {"id": 3, "name": "Label Anchor", "position": [0, top + 0.55, 0]},
         ],
     })
