@@ -97,3 +97,23 @@ TEST(TutorialRun, TheOptionsPlayTheTutorialAgain) {
     EXPECT_EQ(run.state["TutorialManager"]["swipeHintShown"], true);
     EXPECT_EQ(run.state["ChunkLoader"]["ActiveChunks"], nlohmann::json({"S0"})) << run.log;
 }
+
+// Stopped in the dark just past the first checkpoint, the jellyfish's light runs out: it comes back at
+// the checkpoint with its light full, and the run goes on.
+TEST(TutorialRun, ADeathPastACheckpointBringsTheJellyfishBackThere) {
+    GameRun run;
+    run.introTutorialDone = false;
+    run.frames = 2700;  // 45 s: the light of the first life is gone after about 40
+    std::vector<std::string> way = ThroughTheTutorial();
+    run.input.assign(way.begin(), way.begin() + 8);  // out of the cradle, down the shaft, one stroke left
+    ASSERT_EQ(run.Run(), 0) << run.log;
+    ASSERT_TRUE(run.state.is_object()) << run.log;
+    const nlohmann::json& player = run.state["Player"];
+    EXPECT_EQ(run.state["GameManager"]["gameOver"], false);
+    EXPECT_EQ(run.state["GameManager"]["playing"], true);
+    EXPECT_EQ(player["isDead"], false);
+    EXPECT_GT(player["energy"].get<double>(), 80.0) << "a new light at the checkpoint";
+    EXPECT_NEAR(player["position"][0].get<double>(), 3.75, 1.5) << player;
+    EXPECT_NEAR(player["position"][1].get<double>(), -7.8, 1.5) << player;
+    EXPECT_EQ(run.state["ChunkLoader"]["ActiveChunks"], nlohmann::json({"S0"}));
+}

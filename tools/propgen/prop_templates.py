@@ -136,7 +136,7 @@ def bulb_fish():
              "fixedRotation": True},
             {"type": "CircleCollider2D", "radius": 0.22},
             {"type": "Animation", "clips": PREY_CLIPS},
-            {"type": "BulbFish", "escapeForce": 2.6, "visionRange": 2.6, "collisionLayer": 1 << WALLS},
+            {"type": "BulbFish", "escapeForce": 2.6, "visionRange": 2.6, "collisionLayer": (1 << WALLS) | (1 << BOULDERS)},
         ],
         "children": bulb_fish_parts(),
     })
