@@ -126,7 +126,7 @@ def prey_gate():
              "fixedRotation": True},
             {"type": "CircleCollider2D", "radius": 0.22},
             {"type": "Animation", "clips": ["idle_1", "idle_2", "idle_3", "swim_1", "swim_2", "swim_3", "swim_4"]},
-            {"type": "BulbFishTutorial", "blockingFog": {"ref": 2}, "escapeForce": 1.2, "visionRange": 1.2,
+            {"type": "BulbFishTutorial", "blockingFog": {"ref": 2}, "escapeForce": 1.0, "visionRange": 0.7,
              "collisionLayer": 1 << WALLS},
         ],
         "children": bulb_fish_parts(),
