@@ -545,6 +545,18 @@ json BuildScene(const SceneEntry& entry, const Layout& layout, const BiomeStyle&
     for (const MoodZone& z : layout.moods)
         content.push_back(MoodZoneObject(z, moodTemplates.at(z.mood), frame));
 
+    // The biome zone over the whole grid, named after the biome: what stands in the chunk asks it which
+    // biome it is in (the decoration spawners choose their plants by it).
+    {
+        Vec2 a = frame.CellCentre(0, 0), b = frame.CellCentre(kCells - 1, kCells - 1);
+        content.push_back({{"name", entry.biome},
+                           {"layer", kBiomesLayer},
+                           {"position", Vec((a.x + b.x) / 2, (a.y + b.y) / 2)},
+                           {"components", json::array({{{"type", "BoxCollider2D"},
+                                                        {"isTrigger", true},
+                                                        {"size", json::array({kChunkSize, kChunkSize})}}})}});
+    }
+
     // Varying areas: each alternative puts its kind of content on the area's cells.
     json areas = json::array();
     for (const Area& a : layout.areas) {

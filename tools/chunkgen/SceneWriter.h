@@ -10,6 +10,7 @@ namespace chunkgen {
 
 constexpr int kPlayerTriggersLayer = 11;  // "PlayerTriggers": reached by the player only
 constexpr int kWallsLayer = 8;
+constexpr int kBiomesLayer = 18;  // "Biomes": zones found by queries, touching nothing
 
 // The chunk's frame: where its cells lie and which way it faces.
 struct ChunkFrame {

@@ -21,6 +21,7 @@ from prop_templates import (ADDITIVE, ALPHA, BLOB, CIRCLE, ELLIPSE, GLOW, POLYGO
                             rock_outline, shape, write)
 
 IGNORE_RAYCAST, WALLS, BOULDERS, PLAYER_TRIGGERS, PROPS = 2, 8, 10, 11, 14
+GROUND = -0.6  # a wall template's origin is its cell's centre; the rock surface lies this far below
 RECTANGLE = 5
 WORLD = 1
 CONE = 2
@@ -137,7 +138,9 @@ def bubble(name, radius):
     write(name, {
         "layer": PROPS,
         "components": [
-            {"type": "Rigidbody2D", "mass": 0.02, "drag": 0.6, "angularDrag": 2.0, "gravityScale": -0.1,
+            # Buoyant: it rises at about its own start speed. Heavy enough that a current carries it no
+            # faster than it carries the jellyfish.
+            {"type": "Rigidbody2D", "mass": 0.5, "drag": 2.0, "angularDrag": 2.0, "gravityScale": -0.3,
              "fixedRotation": True},
             {"type": "Bubble", "mainBubble": ref(2), "mainCollider": ref(3), "bubbleParticles": ref(4),
              "hotFlow": ref(5), "bubbleDamage": 25},
@@ -182,15 +185,17 @@ def bubble_pop():
 def vent():
     """A chimney of rock on the floor, glowing at its mouth, that lets hot bubbles rise and burns what
     touches its rim."""
-    chimney = [(-0.55, -0.05), (-0.32, 0.35), (-0.16, 0.62), (0.16, 0.62), (0.3, 0.38), (0.55, -0.05)]
-    rim = [(-0.2, 0.56), (-0.14, 0.7), (0.14, 0.7), (0.2, 0.56)]
+    chimney = [(x, y + GROUND) for x, y in
+               [(-0.55, -0.05), (-0.32, 0.35), (-0.16, 0.62), (0.16, 0.62), (0.3, 0.38), (0.55, -0.05)]]
+    rim = [(x, y + GROUND) for x, y in [(-0.2, 0.56), (-0.14, 0.7), (0.14, 0.7), (0.2, 0.56)]]
     write("ThermalVent", {
         "components": [{"type": "BubbleSpawner", "minInterval": 0.6, "maxInterval": 1.8, "maxBubbles": 10,
                         "spawnPoints": [ref(2), ref(3)]}],
         "children": [
-            {"id": 2, "name": "Mouth A", "position": [-0.08, 1.25, 0]},
-            {"id": 3, "name": "Mouth B", "position": [0.1, 1.3, 0]},
-            {"name": "Halo", "position": [0, 0.75, 0], "components": [glow(1.6, [1.0, 0.45, 0.15, 0.4], sorting=-1)]},
+            {"id": 2, "name": "Mouth A", "position": [-0.08, r3(1.25 + GROUND), 0]},
+            {"id": 3, "name": "Mouth B", "position": [0.1, r3(1.3 + GROUND), 0]},
+            {"name": "Halo", "position": [0, r3(0.75 + GROUND), 0],
+             "components": [glow(1.6, [1.0, 0.45, 0.15, 0.4], sorting=-1)]},
             {"name": "Chimney", "tag": "Wall", "layer": WALLS, "components": [
                 {"type": "PolygonCollider2D", "points": pts(chimney)},
                 shape(POLYGON, points=pts(chimney), fillColor=ROCK_FILL, rimColor=ROCK_RIM, rimWidth=0.06,
@@ -201,11 +206,11 @@ def vent():
                  "spawnEffect": True, "effectName": "FX_SpikeDamage"},
                 shape(POLYGON, points=pts(rim), fillColor=[0.95, 0.45, 0.15, 1.0], coreColor=[1.0, 0.85, 0.5, 1.0],
                       lit=False, sortingOrder=2)]},
-            {"name": "Embers", "position": [0, 0.7, 0], "components": [particles(
+            {"name": "Embers", "position": [0, r3(0.7 + GROUND), 0], "components": [particles(
                 rateOverTime=6, startLifetime=[0.6, 1.2], startSpeed=[0.3, 0.8], startSize=[0.03, 0.07],
                 startColor=[1.0, 0.7, 0.3, 0.9], gravityModifier=-0.05, drag=1.0, shapeType=CONE, shapeRadius=0.12,
                 coneAngle=20, sizeOverLifetimeEnd=0.3, colorOverLifetimeEnd=[1, 1, 1, 0], maxParticles=12)]},
-            dict(heat_shimmer(4, 0.35, 8), position=[0, 0.75, 0]),
+            dict(heat_shimmer(4, 0.35, 8), position=[0, r3(0.75 + GROUND), 0]),
         ],
     })
 
@@ -247,23 +252,21 @@ def water_current():
     it, is the middle of the box's bottom edge."""
     write("WaterCurrent", {
         "children": [
-            {"name": "Haze", "components": [
-                shape(RECTANGLE, size=[1, 1], cornerRadius=0.5, softness=1.0, fillColor=[0.45, 0.8, 1.0, 0.05],
-                      lit=False, blendMode=ADDITIVE, sortingOrder=-3)]},
             {"name": "Stream", "position": [0, -0.5, 0], "layer": IGNORE_RAYCAST, "components": [
                 {"type": "BoxCollider2D", "isTrigger": True, "size": [1, 1], "offset": [0, 0.5]},
                 {"type": "WaterCurrent", "streamForce": 4.5, "checkObstruction": True, "boulderLayer": 1 << BOULDERS,
                  "streamParticles": ref(2)}],
              "children": [
+                 # Drifting motes show the stream; faint swells of lighter water move with them.
                  {"id": 2, "name": "Flow", "components": [particles(
-                     rateOverTime=16, startLifetime=[1.6, 2.4], startSpeed=[1.4, 2.4], startSize=[0.03, 0.07],
-                     startColor=[0.6, 0.9, 1.0, 0.5], startColor2=[0.75, 0.8, 1.0, 0.35], shapeType=CONE,
-                     shapeRadius=0.5, coneAngle=3, sizeOverLifetimeEnd=0.5, colorOverLifetimeEnd=[1, 1, 1, 0],
-                     maxParticles=48)]},
-                 {"name": "Silt", "components": [particles(
-                     blendMode=ALPHA, rateOverTime=5, startLifetime=[2.0, 3.0], startSpeed=[0.8, 1.4],
-                     startSize=[0.1, 0.18], startColor=[0.5, 0.65, 0.7, 0.18], shapeType=CONE, shapeRadius=0.5,
-                     coneAngle=6, lit=True, colorOverLifetimeEnd=[1, 1, 1, 0], maxParticles=18)]}]},
+                     rateOverTime=30, startLifetime=[1.8, 2.6], startSpeed=[1.6, 2.6], startSize=[0.14, 0.26],
+                     startColor=[0.6, 0.92, 1.0, 0.75], startColor2=[0.75, 0.8, 1.0, 0.5], shapeType=CONE,
+                     shapeRadius=0.5, coneAngle=3, sizeOverLifetimeEnd=0.4, colorOverLifetimeEnd=[1, 1, 1, 0],
+                     maxParticles=64)]},
+                 {"name": "Swell", "components": [particles(
+                     rateOverTime=6, startLifetime=[2.0, 3.0], startSpeed=[1.2, 1.8], startSize=[0.5, 0.9],
+                     startColor=[0.35, 0.7, 0.9, 0.12], shapeType=CONE, shapeRadius=0.45, coneAngle=4,
+                     sizeOverLifetimeEnd=1.6, colorOverLifetimeEnd=[1, 1, 1, 0], maxParticles=20)]}]},
         ],
     })
 
@@ -283,15 +286,16 @@ def spikes(name, count, width, height, rng, damage):
         h = height * rng.uniform(0.75, 1.0)
         lean = rng.uniform(-0.12, 0.12) * h
         base = step * 0.42
-        spine = [(x - base, -0.05), (x + lean, h), (x + base, -0.05)]
-        tip = [(x + lean - base * 0.3 + lean * -0.3, h * 0.7), (x + lean, h), (x + lean + base * 0.3 - lean * 0.3, h * 0.7)]
+        g = GROUND
+        spine = [(x - base, g - 0.05), (x + lean, g + h), (x + base, g - 0.05)]
+        tip = [(x + lean * 0.7 - base * 0.3, g + h * 0.7), (x + lean, g + h), (x + lean * 0.7 + base * 0.3, g + h * 0.7)]
         colliders.append({"type": "PolygonCollider2D", "points": pts(spine)})
         children.append({"name": "Spine %d" % (i + 1), "components": [
             shape(POLYGON, points=pts(spine), fillColor=SPIKE_FILL, rimColor=[0.55, 0.4, 0.4, 1.0], rimWidth=0.03,
                   lightingDetail=1.0, sortingOrder=2)]})
         children.append({"name": "Tip %d" % (i + 1), "components": [
             shape(POLYGON, points=pts(tip), fillColor=SPIKE_TIP, lit=False, sortingOrder=3)]})
-    children.insert(0, {"name": "Warning", "position": [0, height * 0.6, 0], "components": [
+    children.insert(0, {"name": "Warning", "position": [0, r3(GROUND + height * 0.6), 0], "components": [
         glow(width * 0.8, [0.8, 0.1, 0.08, 0.18], sorting=1)]})
     write(name, {"tag": "Wall", "layer": WALLS,
                  "components": colliders + [{"type": "Spikes", "damage": damage, "knockBack": True,
@@ -304,6 +308,104 @@ def all_spikes():
     spikes("SpikesTall", 3, 1.1, 1.0, random.Random("SpikesTall"), 20)
 
 
+# --- what changes from visit to visit ---
+
+def inst(template, ident, **fields):
+    o = {"template": template, "name": template, "id": ident}
+    o.update(fields)
+    return o
+
+
+def variation():
+    """Wall pieces whose content a visit draws: by difficulty, by chance, by the way they are turned."""
+    # A ledge that grows teeth as the run goes on: bare at first, spiked later, worse later still.
+    write("SpikedLedge", {
+        "components": [{"type": "Randomizer", "variants": [
+            {"variant": ref(2), "minDifficulty": 0, "maxDifficulty": 6},
+            {"variant": ref(3), "minDifficulty": 4, "maxDifficulty": 0},
+            {"variant": ref(4), "minDifficulty": 12, "maxDifficulty": 0}]}],
+        "children": [inst("Stalagmite", 2), inst("Spikes", 3), inst("SpikesTall", 4)]})
+    # Spikes that may come up from a floor (never a wall or a ceiling) once the run is under way.
+    write("FloorSpikes", {
+        "components": [{"type": "Obstacle", "obstacles": [ref(2), ref(3)], "difficultyTrigger": 8, "rarity": 0.5,
+                        "restrictAngle": True, "minAngle": 0, "maxAngle": 1}],
+        "children": [inst("Spikes", 2), inst("SpikesTall", 3)]})
+    # A vent that is there only some visits, and only from difficulty 3.
+    write("RareVent", {
+        "components": [{"type": "Rarity", "targetObject": ref(2), "minDifficulty": 3, "maxDifficulty": 0,
+                        "rarity": 0.4}],
+        "children": [inst("ThermalVent", 2)]})
+    # A field of vents: one early in a run, two later, two with spikes between them late.
+    write("VentField", {
+        "components": [{"type": "SetRandomizer", "sets": [ref(2), ref(3), ref(4)],
+                        "setDifficulties": [[0, 8], [5, 0], [14, 0]]}],
+        "children": [
+            {"id": 2, "name": "One", "children": [inst("ThermalVent", 10)]},
+            {"id": 3, "name": "Two", "children": [inst("ThermalVent", 11, position=[-0.5, 0, 0]),
+                                                  inst("ThermalVent", 12, position=[0.55, 0, 0])]},
+            {"id": 4, "name": "Spiked", "children": [inst("ThermalVent", 13, position=[-0.5, 0, 0]),
+                                                     inst("Spikes", 14, position=[0.6, 0, 0])]}]})
+    # A loose rock in the ceiling that may come down shortly after the chunk is entered.
+    write("LooseRock", {"components": [{"type": "Spawner", "poolName": "LooseElements", "templateName": "Boulder_04",
+                                        "checkDifficulty": True, "minDifficulty": 2, "maxDifficulty": 0,
+                                        "rarity": 0.5, "randomSpawnRotationZ": True}]})
+    # Pebbles strewn on the rock, a different heap each visit.
+    rng = random.Random("Pebbles")
+    heaps = []
+    for _ in range(4):
+        heap = []
+        for k in range(rng.randint(4, 6)):
+            cx, r = rng.uniform(-0.5, 0.5), rng.uniform(0.07, 0.16)
+            heap += [(cx + math.cos(a) * r, GROUND + r * 0.7 + math.sin(a) * r * 0.7)
+                     for a in [2 * math.pi * i / 5 + k for i in range(5)]]
+        heaps.append({"mesh": pts(convex_hull(heap)), "weight": 1.0})
+    write("Pebbles", {"children": [{"name": "Heap", "position": [0, 0, 0.3], "components": [
+        shape(POLYGON, points=heaps[0]["mesh"], fillColor=ROCK_CORE, rimColor=ROCK_RIM, rimWidth=0.03, sortingOrder=-1),
+        {"type": "MeshVariant", "meshVariants": heaps, "initializationTime": 1}]}]})
+
+
+# --- the hazards' test area ---
+
+def rock_slab(name, at, w, h):
+    outline = [(-w / 2, -h / 2), (w / 2, -h / 2), (w / 2, h / 2), (-w / 2, h / 2)]
+    return {"name": name, "tag": "Wall", "layer": WALLS, "position": [at[0], at[1], 0], "components": [
+        shape(POLYGON, points=pts(outline), fillColor=ROCK_FILL, rimColor=ROCK_RIM, rimWidth=0.08, lightingDetail=1.0),
+        {"type": "PolygonCollider2D", "points": pts(outline)}]}
+
+
+def hazards_test_area():
+    """A walled pocket around the egg: a current rising from two vents carries the jellyfish up, and the
+    vents' hot bubbles ride it faster still. The test scene "HazardsTest" is the game scene with this
+    area."""
+    floor = -5.0
+    write("HazardsTestArea", {"children": [
+        rock_slab("Floor", (0, floor - 1), 18, 2),
+        rock_slab("Ceiling", (0, 9), 18, 2),
+        rock_slab("Left Wall", (-8, 1.5), 2, 14),
+        rock_slab("Right Wall", (8, 1.5), 2, 14),
+        {"template": "WaterCurrent", "name": "Vent Current", "position": [0, 0, 0], "scale": [3, 8, 1]},
+        {"template": "ThermalVent", "name": "Vent 1", "position": [-0.6, floor - GROUND, 0]},
+        {"template": "ThermalVent", "name": "Vent 2", "position": [0.7, floor - GROUND, 0]},
+        {"template": "Spikes", "name": "Spikes 1", "position": [-5, floor - GROUND, 0]},
+    ]})
+
+
+def convex_hull(points):
+    points = sorted(set((r3(x), r3(y)) for x, y in points))
+    def cross(o, a, b):
+        return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0])
+    lower, upper = [], []
+    for p in points:
+        while len(lower) >= 2 and cross(lower[-2], lower[-1], p) <= 0:
+            lower.pop()
+        lower.append(p)
+    for p in reversed(points):
+        while len(upper) >= 2 and cross(upper[-2], upper[-1], p) <= 0:
+            upper.pop()
+        upper.append(p)
+    return lower[:-1] + upper[:-1]
+
+
 def main():
     boulders()
     for name, radius in (("Bubble_01", 0.25), ("Bubble_02", 0.4)):
@@ -314,6 +416,8 @@ def main():
     cleaner()
     water_current()
     all_spikes()
+    variation()
+    hazards_test_area()
 
 
 if __name__ == "__main__":

@@ -29,6 +29,9 @@ def frond(name, at, angle, length, width, colour, tip, rng, wave=0.1):
         "waveSpeed": r3(rng.uniform(1.2, 2.2)), "sortingOrder": 1}]}
 
 
+GROUND = -0.6  # the rock surface under a spot, which stands at its cell's centre
+
+
 def holdfast(colour, width=0.35):
     outline = [(-width, -0.05), (-width * 0.6, 0.12), (0, 0.18), (width * 0.6, 0.12), (width, -0.05)]
     return {"name": "Holdfast", "components": [shape(POLYGON, points=pts(outline), fillColor=colour, sortingOrder=2)]}
@@ -49,7 +52,7 @@ def ramapingore():
                          "rotation": [0, 0, r3(math.degrees(a))], "components": [
             shape(ELLIPSE, size=[0.32, 0.12], fillColor=[0.6, 0.95, 1.0, 0.85], lit=False, blendMode=ADDITIVE,
                   sortingOrder=3)]})
-    write("Ramapingore", {"children": children})
+    write("Ramapingore", {"children": [{"name": "Plant", "position": [0, GROUND, 0], "children": children}]})
 
 
 def spots():
