@@ -39,7 +39,7 @@ constexpr float kMinShrink = 0.8f;
 // The windows with texts, as the game instantiates them under the UI root: every template with a
 // localised label, and those whose texts the code puts in (below).
 std::set<std::string> Trees() {
-    std::set<std::string> trees = {"AbilityButton", "DiscoveryNotification"};
+    std::set<std::string> trees = {"AbilityButton", "DiscoveryNotification", "TikiLabel"};
     for (const auto& entry :
          std::filesystem::directory_iterator(std::string(DEEPLUME_CONTENT_DIR) + "/templates")) {
         std::ifstream f(entry.path());
@@ -63,7 +63,7 @@ std::string Lower(std::string s) {
 }
 
 // Texts the game's code puts in a label (not a key of its own): where, and what it can show.
-enum class Source { Keys, AbilityNames, AbilityInfos, LifeformNames, LifeformDescriptions };
+enum class Source { Keys, KeysStartingWith, AbilityNames, AbilityInfos, LifeformNames, LifeformDescriptions };
 struct CodeFilled {
     const char* tree;
     const char* path;
@@ -85,6 +85,8 @@ const std::vector<CodeFilled>& CodeFilledLabels() {
          true},
         {"EncyclopediaWindow", "InfoBox/Description", Source::LifeformDescriptions, {}, true},
         {"DiscoveryNotification", "Type", Source::Keys, {"newdiscovery", "piecefound"}},
+        // The statues' hints, every statue's key.
+        {"TikiLabel", "", Source::KeysStartingWith, {"tiki"}},
         {"DiscoveryNotification", "Wildlife/Object", Source::LifeformNames, {}},
     };
     return labels;
@@ -176,6 +178,11 @@ protected:
             case Source::Keys:
                 for (const std::string& key : c.keys) texts.push_back(localizer_->GetLocal(key));
                 break;
+            case Source::KeysStartingWith:
+                for (const auto& [key, text] : localizer_->Entries())
+                    for (const std::string& prefix : c.keys)
+                        if (key.rfind(prefix, 0) == 0) texts.push_back(localizer_->GetLocal(key));
+                break;
             case Source::AbilityNames:
             case Source::AbilityInfos:
                 for (auto& a : abilities["abilities"])
@@ -233,7 +240,8 @@ TEST_F(TextFitTest, EveryTextFitsItsLabelInEveryLanguage) {
             }
         }
         for (const CodeFilled& c : CodeFilledLabels()) {
-            engine::Transform* t = trees_.at(c.tree)->transform.Find(c.path);
+            engine::Transform* tree = &trees_.at(c.tree)->transform;
+            engine::Transform* t = *c.path ? tree->Find(c.path) : tree;
             ASSERT_NE(t, nullptr) << c.tree << "/" << c.path;
             auto* label = t->gameObject().GetComponent<UILabel>();
             ASSERT_NE(label, nullptr) << c.path;
