@@ -117,3 +117,23 @@ TEST(TutorialRun, ADeathPastACheckpointBringsTheJellyfishBackThere) {
     EXPECT_NEAR(player["position"][1].get<double>(), -7.8, 1.5) << player;
     EXPECT_EQ(run.state["ChunkLoader"]["ActiveChunks"], nlohmann::json({"S0"}));
 }
+
+// The pause window in the tutorial offers to skip it: skipped, it counts as done and the run starts
+// over in an ordinary start chunk, under the title.
+TEST(TutorialRun, SkippedFromThePauseWindowItIsDoneForGood) {
+    GameRun run;
+    run.introTutorialDone = false;
+    run.frames = 720;
+    run.input = {Swipe(6.0, "0.5 0.45 0.5 0.55"), "7.0 tap 0.094 0.94",  // hatch, pause
+                 "7.8 tap 0.5 0.469"};                                   // skip the tutorial
+    ASSERT_EQ(run.Run(), 0) << run.log;
+    ASSERT_TRUE(run.state.is_object()) << run.log;
+    EXPECT_EQ(run.state["TutorialManager"]["MustPlayIntroTutorial"], false);
+    EXPECT_EQ(run.state["UserInterfaceController"]["activeMenu"], "main");
+    const nlohmann::json& chunks = run.state["ChunkLoader"]["ActiveChunks"];
+    ASSERT_EQ(chunks.size(), 1u) << chunks;
+    EXPECT_TRUE(IsStartChunk(chunks[0].get<std::string>())) << chunks;
+    nlohmann::json saved = nlohmann::json::parse(run.prefs["Autosave_V2"].get<std::string>(), nullptr, false);
+    ASSERT_TRUE(saved.is_object()) << run.prefs.dump();
+    EXPECT_EQ(saved["Tutorials"], nlohmann::json({"Intro"}));
+}

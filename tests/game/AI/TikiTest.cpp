@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/World.h"
@@ -197,5 +198,22 @@ TEST_F(TikiTest, ACheckpointResetsItsObjectsAndMessagesOnlyNamedReceivers) {
         Frames(2);
         EXPECT_TRUE(resetMe->activeSelf()) << c.what;
         EXPECT_FALSE(resetStep->triggered) << c.what << ": enabled anew, so rearmed";
+    }
+}
+
+// A statue at or beyond the screen's edge keeps its words whole on the screen.
+TEST_F(TikiTest, TheLabelStaysOnTheScreenWhateverItsAnchor) {
+    label->SetWidth(520);
+    label->SetHeight(120);
+    TikiLabel* follower = label->GetComponent<TikiLabel>();
+    SceneObject* far = world->CreateObject("Far Anchor");
+    for (Vector3 at : {Vector3{40, 0, 0}, Vector3{-40, 0, 0}, Vector3{0, 60, 0}, Vector3{1, 1, 0}}) {
+        far->transform.SetPosition(at);
+        follower->AnchorTo(far);
+        Vector3 p = label->transform().LocalPosition();
+        UIRoot* root = label->root();
+        ASSERT_NE(root, nullptr);
+        EXPECT_LE(std::abs(p.x), 0.5f * (root->GetUIWidth() - 520) - TikiLabel::kEdgeMargin + 0.01f) << at.x;
+        EXPECT_LE(std::abs(p.y), 0.5f * (root->GetUIHeight() - 120) - TikiLabel::kEdgeMargin + 0.01f) << at.y;
     }
 }

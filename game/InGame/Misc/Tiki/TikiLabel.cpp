@@ -1,5 +1,7 @@
 #include "game/InGame/Misc/Tiki/TikiLabel.h"
 
+#include <algorithm>
+
 #include "engine/render/Camera.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/Widget.h"
@@ -24,6 +26,12 @@ void TikiLabel::Follow() {
     engine::Vector3 viewport = cam->WorldToViewportPoint(target->transform.Position());
     engine::Vector2 pixel{viewport.x * static_cast<float>(root->screenWidth()),
                           (1.0f - viewport.y) * static_cast<float>(root->screenHeight())};
-    engine::Vector2 at = engine::Widget::RootMatrixOf(*parent).Inverse().Apply(root->ScreenToUI(pixel));
+    engine::Vector2 ui = root->ScreenToUI(pixel);
+    // A statue near the screen's edge keeps its words whole on the screen.
+    float halfW = 0.5f * static_cast<float>(root->GetUIWidth() - widget->width()) - kEdgeMargin,
+          halfH = 0.5f * static_cast<float>(root->GetUIHeight() - widget->height()) - kEdgeMargin;
+    ui.x = std::clamp(ui.x, -std::max(0.0f, halfW), std::max(0.0f, halfW));
+    ui.y = std::clamp(ui.y, -std::max(0.0f, halfH), std::max(0.0f, halfH));
+    engine::Vector2 at = engine::Widget::RootMatrixOf(*parent).Inverse().Apply(ui);
     transform().SetLocalPosition({at.x, at.y, 0.0f});
 }

@@ -9,6 +9,8 @@
 // by reference, never by being parented into a chunk that may unload.
 class TikiLabel : public engine::Component {
 public:
+    static constexpr float kEdgeMargin = 24.0f;  // UI units kept clear at the screen's edges
+
     engine::Ref<engine::SceneObject> anchor;
 
     void AnchorTo(engine::SceneObject* target);
