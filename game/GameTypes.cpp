@@ -155,6 +155,7 @@
 #include "game/Testing/PreyStandIn.h"
 #include "game/Testing/SceneLoadTimeTest.h"
 #include "game/Testing/Shaders/FishShaderAutoAnimate.h"
+#include "game/Testing/StartInChunk.h"
 #include "game/Testing/StatDisplay.h"
 #include "game/Testing/TestTween.h"
 #include "game/Testing/TestVertexAnim.h"
@@ -390,6 +391,7 @@ void RegisterGameTypes() {
     engine::RegisterComponent<SplashScreen>();
     engine::RegisterComponent<Star>();
     engine::RegisterComponent<StarButton>();
+    engine::RegisterComponent<StartInChunk>();
     engine::RegisterComponent<StatDisplay>();
     engine::RegisterComponent<Sticky>();
     engine::RegisterComponent<Sunflower>();

@@ -305,7 +305,8 @@ def kutukuura(config):
             layer=HUNTERS)
 
     left, right = claw("LeftClaw", 1), claw("RightClaw", -1)
-    worm = b.obj("Worm", (0, BOTTOM, 0), [{
+    # Just behind the rock's plane, so that the rock hides what lies in the burrow.
+    worm = b.obj("Worm", (0, BOTTOM, 0.05), [{
         "type": "BobbitWorm", "baseRigidbody": {"ref": base["id"]}, "headRigidbody": {"ref": head["id"]},
         "leftClawRigidbody": {"ref": left["id"]}, "rightClawRigidbody": {"ref": right["id"]}, "speed": 1.2,
         "preyLayers": mask(PLAYER), "obstacleLayers": mask(WALLS, BOULDERS)}],
@@ -315,12 +316,12 @@ def kutukuura(config):
                                                        rimColor=rgb(40, 0.3, 0.55, 0.8), rimWidth=0.04)],
                   children=[b.obj("Hole", (0, 0.12, -0.001), [shape(ELLIPSE, 21, size=[0.42, 0.16],
                                                                     fillColor=[0.02, 0.01, 0.01, 1], softness=0.3)]),
-                            b.obj("Grains", (0, 0.05, -0.002), [shape(BLOB, 22, size=[1.2, 0.3], radius=0.6,
-                                                                     fillColor=rgb(38, 0.3, 0.38), wobble=0.1,
-                                                                     wobbleLobes=9, wobbleSpeed=0.0, wobbleSeed=4)])])
-    # What the claws drag down to the rim does not come back.
-    hideout = b.obj("BobbitHideOut", (0, GROUND + 0.15, 0), children=[
-        b.obj("Jaws", components=[{"type": "CircleCollider2D", "isTrigger": True, "radius": 0.35}], tag="Deadly",
+                            b.obj("Grains", (0, 0.05, -0.002), [shape(ELLIPSE, 22, size=[0.9, 0.12],
+                                                                     fillColor=rgb(38, 0.3, 0.38), softness=0.5)])])
+    # What the claws drag down to the rim does not come back. The trigger barely rises out of the rock:
+    # only a jellyfish pressed onto the burrow's mouth reaches it, not one swimming past.
+    hideout = b.obj("BobbitHideOut", (0, GROUND + 0.05, 0), children=[
+        b.obj("Jaws", components=[{"type": "CircleCollider2D", "isTrigger": True, "radius": 0.3}], tag="Deadly",
               layer=PLAYER_TRIGGERS)])
     root = b.obj("Kutukuura", components=[discovery("Kutukuura")], children=[worm, mound, hideout])
     return {"objects": [root]}
@@ -549,6 +550,54 @@ def jaw_trap():
     return {"objects": [root]}
 
 
+def rock(b, name, at, w, h):
+    """A slab of rock for the test areas: a wall the jellyfish bumps into, lit at its rim."""
+    pts = [pt(-w / 2, -h / 2), pt(w / 2, -h / 2), pt(w / 2, h / 2), pt(-w / 2, h / 2)]
+    return b.obj(name, (at[0], at[1], 0), [
+        shape(POLYGON, 0, points=pts, fillColor=[0.035, 0.07, 0.085, 1], rimColor=[0.09, 0.17, 0.19, 1], rimWidth=0.3,
+              blendMode=1),
+        {"type": "BoxCollider2D", "size": [w, h], "friction": 0.3}], tag="Wall", layer=WALLS)
+
+
+def toxin_test_area():
+    """Around the egg: a low cave whose ceiling holds a stinging polyp right above the egg, so that the
+    hatching jellyfish rises into its reach and the toxic zone it releases."""
+    b = Builder()
+    polyp = b.obj("Harorekino", (0, 2.6, 0), rotation=[0, 0, 180])
+    polyp["template"] = "Harorekino"
+    root = b.obj("ToxinTestArea", children=[rock(b, "Floor", (0, -3.5), 14, 1), rock(b, "Ceiling", (0, 3.7), 14, 1),
+                                            rock(b, "Left Wall", (-6.5, 0), 1, 8), rock(b, "Right Wall", (6.5, 0), 1, 8),
+                                            polyp])
+    return {"objects": [root]}
+
+
+def life_garden_area():
+    """The life of the walls side by side on a floor below the egg, and the roaming things above it: the
+    test area for looking at them."""
+    b = Builder()
+    floor_y = -2.0
+    row = ["Kutukuura", "Nagaratua0", "Ringamariko0", "Iatukuwetu0", "Mamaitapu0", "Areongero", "Harorekino",
+           "Mahanahae", "Nenewiti0", "Nikaukau", "Ramamate", "Totokupiapia", "CarnivorousPlant", "Vahatitipa"]
+    children = [rock(b, "Floor", (0, floor_y - 0.5), 24, 1), rock(b, "Ceiling", (0, 6.5), 24, 1)]
+    for i, name in enumerate(row):
+        o = b.obj(name, (-8.45 + 1.3 * i, floor_y - GROUND, 0))
+        o["template"] = name
+        children.append(o)
+    for name, at in (("Humenganui", (9.5, floor_y - GROUND)), ("MiniSub", (2.5, 2.5)), ("Predator", (-2.5, 3.5)),
+                     ("GlimmerFlock", (0, -8.0)), ("CaveWorm", (1.5, 0.5))):
+        o = b.obj(name, (at[0], at[1], 0))
+        o["template"] = name
+        children.append(o)
+    return {"objects": [b.obj("LifeGardenArea", children=children)]}
+
+
+def worm_burrow_test_start():
+    """The sand worm's test scene starts the run at the entrance of a narrows chunk, whose crack holds a
+    burrow."""
+    b = Builder()
+    return {"objects": [b.obj("WormBurrowTestStart", components=[{"type": "StartInChunk", "chunk": "U10"}])]}
+
+
 def main():
     with open(DATABASE) as f:
         lifeforms = {c["lifeformName"]: c for c in json.load(f)["lifeforms"]}
@@ -571,7 +620,8 @@ def main():
         variants = config.get("numberOfVariants", 0)
         for variant in (range(variants) if variants > 0 else [None]):
             write(sessile_plant(name, variant, look))
-    for make in (predator, mini_sub, glimmer, flock_anchor, giant_anemone, carnivorous_plant, cave_worm, jaw_trap):
+    for make in (predator, mini_sub, glimmer, flock_anchor, giant_anemone, carnivorous_plant, cave_worm, jaw_trap,
+                 toxin_test_area, life_garden_area, worm_burrow_test_start):
         write(make())
     write(toxic_zone())
     write(ink_area())

@@ -17,6 +17,7 @@
 #include "game/InGame/AI/FishModel.h"
 #include "game/InGame/AI/Parasite.h"
 #include "game/InGame/AI/WallCrawler.h"
+#include "game/InGame/Exploration/Discovery.h"
 #include "game/Services/Data/GameDatabase.h"
 #include "tests/support/Sandbox.h"
 
@@ -94,6 +95,38 @@ TEST_F(WildlifeTemplates, EveryMotileLifeformHasAWorkingTemplatePerVariant) {
     Log::RemoveListener(id);
     EXPECT_GT(checked, 30);
     EXPECT_GE(causes.size(), 10u) << "the hunters kill under many names";
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// Every lifeform that stands on the rock and lives somewhere has its templates too (the spawner would
+// leave its points empty otherwise), each loading cleanly and marked for discovery under its own name.
+TEST_F(WildlifeTemplates, EverySessileLifeformThatLivesSomewhereHasATemplatePerVariant) {
+    GameDatabase database;
+    ASSERT_TRUE(database.LoadFromContent());
+    std::vector<std::string> errors;
+    int id = Log::AddListener([&](LogLevel level, const std::string& line) {
+        if (level == LogLevel::Error) errors.push_back(line);
+    });
+    auto world = std::make_unique<World>();
+    int checked = 0;
+    for (const auto& config : database.Lifeforms()) {
+        if (config.SpawnType() == Deeplume::WorldGeneration::LifeformSpawnType::Motile ||
+            config.Habitats().empty())
+            continue;
+        const int variants = config.NumberOfVariants();
+        for (int v = 0; v < std::max(1, variants); ++v) {
+            const std::string name = config.LifeformName() + (variants > 0 ? std::to_string(v) : "");
+            SceneObject* o = world->Instantiate(name);
+            ASSERT_NE(o, nullptr) << name;
+            auto* marker = o->GetComponent<Discovery>();
+            ASSERT_NE(marker, nullptr) << name;
+            EXPECT_EQ(marker->selectedLifeform, config.LifeformName());
+            ++checked;
+        }
+    }
+    world.reset();
+    Log::RemoveListener(id);
+    EXPECT_GT(checked, 12) << "the plants, polyps, sponges and the sand worm";
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
