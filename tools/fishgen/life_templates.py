@@ -193,8 +193,12 @@ def sessile_plant(name, variant, look):
         # The crown lies across the depth axis inside its part, so that the part's fold turns it from
         # spread (seen at 25 degrees) to shut (edge on).
         half = n // 2
-        top = b.obj("Top", (0, stalk_h, -0.002), children=[b.obj("Crown", rotation=[90, 0, 0], children=crown[:half])])
-        low = b.obj("Low", (0, stalk_h, -0.001), children=[b.obj("Crown", rotation=[-90, 0, 0], children=crown[half:])])
+        # The stinging polyp never folds: its crown stays spread.
+        fold = 90 if kind == "polyps" else 0
+        top = b.obj("Top", (0, stalk_h, -0.002), children=[b.obj("Crown", rotation=[fold, 0, 0] if fold else None,
+                                                                  children=crown[:half])])
+        low = b.obj("Low", (0, stalk_h, -0.001), children=[b.obj("Crown", rotation=[-fold, 0, 0] if fold else None,
+                                                                 children=crown[half:])])
         parts += [top, low]
         parts.append(glow_obj(b, "Heart", (0, stalk_h, -0.01), 0.16, look["glow"], 0.35))
         # The sensing trigger sits on the root, where the polyp's component hears it; only the jellyfish
@@ -341,6 +345,10 @@ def predator():
                  ["swim_%d" % i for i in range(1, 5)]})
     body = next(c for c in comps if c["type"] == "Rigidbody2D")
     body.update({"drag": 1.2, "fixedRotation": True})
+    # No brain tilts its model: it lies turned so that its head (-forward) points along the predator's
+    # heading, the X axis it swims and turns by, and the swim model faces and mirrors it from there.
+    model = next(c for c in root["children"] if c["name"] == "Model")
+    model["rotation"] = [0, -90, 0]
     fish = next(c for c in comps if c["type"] == "Fish")
     comps[comps.index(fish)] = {"type": "Predator", "swimForce": 5.0, "activationRange": 9.0, "visionRange": 8.0,
                                 "wallsLayer": mask(WALLS), "anim": {"ref": root["id"]}}
@@ -572,19 +580,23 @@ def toxin_test_area():
 
 
 def life_garden_area():
-    """The life of the walls side by side on a floor below the egg, and the roaming things above it: the
-    test area for looking at them."""
+    """The life of the walls side by side on two shelves around the egg, and the roaming things beside
+    them: the test area for looking at them."""
     b = Builder()
-    floor_y = -2.0
-    row = ["Kutukuura", "Nagaratua0", "Ringamariko0", "Iatukuwetu0", "Mamaitapu0", "Areongero", "Harorekino",
-           "Mahanahae", "Nenewiti0", "Nikaukau", "Ramamate", "Totokupiapia", "CarnivorousPlant", "Vahatitipa"]
-    children = [rock(b, "Floor", (0, floor_y - 0.5), 24, 1), rock(b, "Ceiling", (0, 6.5), 24, 1)]
-    for i, name in enumerate(row):
-        o = b.obj(name, (-8.45 + 1.3 * i, floor_y - GROUND, 0))
-        o["template"] = name
-        children.append(o)
-    for name, at in (("Humenganui", (9.5, floor_y - GROUND)), ("MiniSub", (2.5, 2.5)), ("Predator", (-2.5, 3.5)),
-                     ("GlimmerFlock", (0, -8.0)), ("CaveWorm", (1.5, 0.5))):
+    rows = (
+        (-3.0, ["Kutukuura", "Nagaratua0", "Ringamariko0", "Iatukuwetu0", "Mamaitapu0", "Areongero", "Harorekino"]),
+        (1.6, ["Mahanahae", "Nenewiti0", "Nikaukau", "Ramamate", "Totokupiapia", "CarnivorousPlant", "Vahatitipa"]),
+    )
+    children = [rock(b, "Ceiling", (0, 7.5), 30, 1)]
+    for top, names in rows:
+        children.append(rock(b, "Shelf %.1f" % top, (0, top - 0.5), 8.0, 1))
+        for i, name in enumerate(names):
+            o = b.obj(name, (-3.0 + 1.0 * i, top - GROUND, 0))
+            o["template"] = name
+            children.append(o)
+    children.append(rock(b, "Floor", (0, -8.5), 30, 1))
+    for name, at in (("Humenganui", (6.5, -8.0 - GROUND)), ("MiniSub", (2.5, 5.0)), ("Predator", (-2.5, 5.5)),
+                     ("GlimmerFlock", (0, -8.0)), ("CaveWorm", (-2.5, -0.8))):
         o = b.obj(name, (at[0], at[1], 0))
         o["template"] = name
         children.append(o)
