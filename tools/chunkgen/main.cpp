@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ElementCheck.h"
 #include "Layout.h"
 #include "SceneWriter.h"
 #include "SpawnDataCheck.h"
@@ -90,12 +91,14 @@ bool CheckContent(const fs::path& contentDir, ChunkContent& content, MoodTemplat
                     problems.push_back(
                         {layout.teleports[0].place,
                          "a teleport needs the template '" + std::string(t) + "' (content/templates)"});
-        for (const Placement& p : layout.placements)
+        for (const Placement& p : layout.placements) {
             for (const std::string& t : p.templates)
                 if (!fs::exists(contentDir / "templates" / (t + ".json")))
                     problems.push_back(
                         {p.place, "placement " + std::string(1, p.letter) + " names the template '" + t +
                                       "', which does not exist (content/templates/" + t + ".json)"});
+            CheckPlacedTemplates(contentDir / "templates", p, problems);
+        }
     }
     return problems.empty();
 }

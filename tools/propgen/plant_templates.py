@@ -59,7 +59,10 @@ def spots():
     write("DecorationSpot", {"components": [{"type": "DecorationSpawner", "probability": 0.7}]})
     write("BotanicaSpot", {"components": [{"type": "SpecialBotanicaSpawner", "probability": 0.25,
                                            "spawnables": ["Ramapingore", "Nikaukau", "Ringamariko1"]}]})
-    write("AnemoneSpot", {"components": [{"type": "GiantAnemoneSpawner", "probability": 0.5}]})
+    # The statue beside the anemone tells, the first time one grows, that the jellyfish can hide in it.
+    write("AnemoneSpot", {
+        "components": [{"type": "GiantAnemoneSpawner", "probability": 0.5, "tutorialTiki": {"ref": 2}}],
+        "children": [{"template": "Tiki_HideInAnemone", "name": "Hint", "id": 2, "position": [2.0, 0, 0]}]})
 
 
 def main():

@@ -31,6 +31,7 @@ HINTS = [
     ("Tiki_Teleport", "tikiteleport"),
     ("Tiki_Parasite", "tikiparasite"),
     ("Tiki_Danger", "tikidanger"),
+    ("Tiki_HideInAnemone", "tikihideinanemone"),
 ]
 
 # A statue stands on the rock: the cell's centre is 0.625 m off the rock face, so its foot lies there.

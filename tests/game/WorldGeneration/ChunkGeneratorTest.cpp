@@ -36,7 +36,11 @@ class ChunkGenerator : public testsupport::Sandbox {
 protected:
     static constexpr const char* kLayout = "corridor-straight";
 
-    ChunkGenerator() { UseOwnContent({"templates", "physics", "Localization"}); }
+    ChunkGenerator() {
+        // The templates one by one, so that a test can add its own beside them.
+        UseOwnContent({"physics", "Localization"});
+        LinkContentFiles("templates");
+    }
 
     struct Cell {
         int row, col;  // 0-based, row 0 at the top
@@ -182,11 +186,8 @@ TEST_F(ChunkGenerator, MoodLinesBecomeZonesOrAreRefused) {
 
 TEST_F(ChunkGenerator, AMoodWithoutItsTemplateIsRefused) {
     WriteChunks("mood: danger\n");
-    // The test's own templates: every real one but the danger zone's.
-    fs::remove(ContentDir() / "templates");
-    for (const auto& f : fs::directory_iterator(RealContent() / "templates"))
-        if (f.path().filename() != "AudioMoodZone_Danger.json")
-            WriteContent(fs::path("templates") / f.path().filename(), ReadText(f.path()));
+    // Every real template but the danger zone's.
+    fs::remove(ContentDir() / "templates" / "AudioMoodZone_Danger.json");
     EXPECT_NE(Generate(), 0);
     EXPECT_NE(errors.find("AudioMoodZone_Danger.json:0: cannot be read"), std::string::npos) << errors;
 }
@@ -377,4 +378,68 @@ TEST_F(ChunkGenerator, AStatueHintKeyMustBeTextAndNoPreferenceOfTheGame) {
             << errors;
         EXPECT_NE(errors.find(c.error), std::string::npos) << errors;
     }
+}
+
+namespace {
+
+// The values inside a placed template (and the templates it holds) that would make it quietly do
+// nothing: the build names the placement and the file.
+struct ElementCase {
+    const char* what;
+    const char* component;  // one component of the test template's root, which has a child of id 2
+    const char* error;      // empty: accepted
+};
+
+const ElementCase kElementCases[] = {
+    {"a window that holds the difficulties",
+     R"({"type": "Randomizer", "variants": [{"variant": {"ref": 2}, "minDifficulty": 3, "maxDifficulty": 3}]})",
+     ""},
+    {"a window that ends before it starts",
+     R"({"type": "Randomizer", "variants": [{"variant": {"ref": 2}, "minDifficulty": 8, "maxDifficulty": 4}]})",
+     "variant 1 ends (4) before it starts (8)"},
+    {"a variant of nothing", R"({"type": "Randomizer", "variants": [{"variant": {"ref": 9}}]})",
+     "variant 1 refers to no object"},
+    {"a rarity above 1", R"({"type": "Rarity", "targetObject": {"ref": 2}, "rarity": 1.5})",
+     "rarity must lie between 0 and 1"},
+    {"a rarity window that ends before it starts",
+     R"({"type": "Rarity", "targetObject": {"ref": 2}, "minDifficulty": 5, "maxDifficulty": 5})",
+     "the Rarity's window ends before it starts"},
+    {"sets without their pairs", R"({"type": "SetRandomizer", "sets": [{"ref": 2}], "setDifficulties": []})",
+     "one difficulty pair per set"},
+    {"a pool the game does not have",
+     R"({"type": "Spawner", "poolName": "Loose", "templateName": "Boulder_00"})", "pool 'Loose' is none"},
+    {"a plant that does not exist", R"({"type": "SpecialBotanicaSpawner", "spawnables": ["Nowhere"]})",
+     "the plant 'Nowhere' does not exist"},
+    {"a chokable current without its stream", R"({"type": "WaterCurrent", "checkObstruction": true})",
+     "its stream refers to no object"},
+};
+
+}  // namespace
+
+TEST_F(ChunkGenerator, PlacedTemplatesValuesAreChecked) {
+    for (const ElementCase& c : kElementCases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(Scenes());
+        WriteContent("templates/TestElement.json",
+                     std::string(R"({"objects": [{"name": "TestElement", "components": [)") + c.component +
+                         R"(], "children": [{"id": 2, "name": "Shown"}]}]})");
+        WriteChunks("place q: TestElement\n", "place", {{3, 7, 'q'}});
+        if (*c.error == 0) {
+            EXPECT_EQ(Generate(), 0) << errors;
+        } else {
+            EXPECT_NE(Generate(), 0);
+            EXPECT_NE(errors.find("placement q: TestElement.json: "), std::string::npos) << errors;
+            EXPECT_NE(errors.find(c.error), std::string::npos) << errors;
+        }
+    }
+    // A template held by a placed one is checked too.
+    WriteContent("templates/TestElement.json",
+                 R"({"objects": [{"name": "TestElement", "children": [{"template": "TestHeld"}]}]})");
+    WriteContent(
+        "templates/TestHeld.json",
+        R"({"objects": [{"name": "TestHeld", "components": [{"type": "Obstacle", "obstacles": []}]}]})");
+    WriteChunks("place q: TestElement\n", "place", {{3, 7, 'q'}});
+    EXPECT_NE(Generate(), 0);
+    EXPECT_NE(errors.find("TestHeld.json: an Obstacle needs at least one obstacle"), std::string::npos)
+        << errors;
 }
