@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -11,11 +12,13 @@
 #include "engine/pool/SpawnPool.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/InGame/Collectibles/Chest.h"
+#include "game/InGame/Collectibles/CollectibleKohatora.h"
 #include "game/InGame/Collectibles/CollectibleLight.h"
 #include "game/InGame/Collectibles/CrystalSpark.h"
 #include "game/InGame/Collectibles/Plantern.h"
 #include "game/InGame/Collectibles/PopStar.h"
 #include "game/InGame/Collectibles/SparkSpawner.h"
+#include "game/InGame/Collectibles/Star.h"
 #include "game/InGame/Exploration/ExplorationManager.h"
 #include "game/InGame/GameManager.h"
 #include "game/InGame/Player/Jelly.h"
@@ -329,6 +332,39 @@ TEST_F(PickupTest, ALightCrystalShedsSparksFromItsTipsWhileThePlayerIsNear) {
     Park();
     Frames(2);
     EXPECT_FALSE(spawner->spawn);
+}
+
+}  // namespace
+
+namespace {
+
+// --- Kohatora spots ---
+
+TEST_F(PickupTest, AKohatoraSpotOffersAPieceWhileAnyRemainThenAStar) {
+    SceneObject* spot = Place("KohatoraSpot", {0, 5});
+    Frames(2);
+    auto* piece = spot->GetComponentInChildren<CollectibleKohatora>(true);
+    auto* star = spot->GetComponentInChildren<Star>(true);
+    ASSERT_NE(piece, nullptr);
+    ASSERT_NE(star, nullptr);
+    EXPECT_TRUE(piece->gameObject().activeInHierarchy());
+    EXPECT_FALSE(star->gameObject().activeInHierarchy());
+    ASSERT_TRUE(piece->spawnedKohatora) << "a piece of one of the remaining lifeforms is shown";
+
+    piece->OnTriggerEnter2D(*player->GetComponent<Collider2D>());
+    EXPECT_EQ(exploration->DiscoveredV2KohatoraTypes.size(), 1u);
+    EXPECT_FALSE(piece->spawnedKohatora);
+
+    // Every set complete: a spot in the next chunk rewards the detour with a star instead.
+    for (const std::string lifeform : {"Anahera", "Honumara", "Matakohatu"})
+        while (std::count(exploration->RemainingLegacyKohatoraTypesToFind.begin(),
+                          exploration->RemainingLegacyKohatoraTypesToFind.end(), lifeform))
+            exploration->DiscoverKohatora(lifeform);
+    ASSERT_TRUE(exploration->RemainingLegacyKohatoraTypesToFind.empty());
+    SceneObject* later = Place("KohatoraSpot", {6, 5});
+    Frames(2);
+    EXPECT_FALSE(later->GetComponentInChildren<CollectibleKohatora>(true)->gameObject().activeInHierarchy());
+    EXPECT_TRUE(later->GetComponentInChildren<Star>(true)->gameObject().activeInHierarchy());
 }
 
 }  // namespace
