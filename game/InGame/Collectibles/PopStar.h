@@ -32,6 +32,8 @@ public:
     void OnDisable() override;
     void Update() override;
     void OnTriggerEnter2D(engine::Collider2D& other) override;
+    // A jellyfish still touching it once it may be taken takes it then, without swimming off and back.
+    void OnTriggerStay2D(engine::Collider2D& other) override { OnTriggerEnter2D(other); }
 
 private:
     engine::Tween rise_;

@@ -152,4 +152,16 @@ TEST_F(StarTest, ARewardStarPopsOutGrownToItsRewardAndCanBeTakenOnlyOnceClear) {
     }
 }
 
+TEST_F(StarTest, ARewardStarRisingIntoThePlayerIsTakenOnceItMayBe) {
+    // Hovering just above the chest: the star reaches the jellyfish before it may be taken, and stays.
+    Launch({0.0f, 1.3f}, {0.0f, 0.0f});
+    SceneObject* o = SpawnLoose("PopStar", {0, 0});
+    auto* pop = o->GetComponent<PopStar>();
+    Seconds(0.3f);
+    EXPECT_TRUE(Pool("LooseElements").IsSpawned(o)) << "too soon";
+    Seconds(0.4f);
+    EXPECT_FALSE(Pool("LooseElements").IsSpawned(o)) << "taken while still touching";
+    EXPECT_EQ(Wallet::Stars(), pop->randomReward);
+}
+
 }  // namespace
