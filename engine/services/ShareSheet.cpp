@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <map>
+
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -39,15 +41,30 @@ bool ShareSheet::Deliver(const Request& r, std::string& error) {
     fs::path folder = fs::path(Application::persistentDataPath()) / kFolderName;
     fs::create_directories(folder, ec);
     if (ec) return error = "cannot make " + folder.string() + ": " + ec.message(), false;
-    // A new name for every share, so that earlier ones stay.
-    fs::path copy;
-    for (int n = 1; n < 100000; ++n) {
-        copy = folder / (r.file.stem().string() + "-" + std::to_string(n) + r.file.extension().string());
-        if (!fs::exists(copy, ec)) break;
+    // Each share is numbered after the newest one kept, and only the newest kKeptShares stay: the copies
+    // are what a phone's sheet would have handed on, not an archive to grow without end.
+    const std::string prefix = r.file.stem().string() + "-", ext = r.file.extension().string();
+    std::map<long, fs::path> kept;
+    for (const auto& e : fs::directory_iterator(folder, ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.size() <= prefix.size() + ext.size() || name.rfind(prefix, 0) != 0 ||
+            name.compare(name.size() - ext.size(), ext.size(), ext) != 0)
+            continue;
+        const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - ext.size());
+        if (digits.empty() || digits.size() > 9 ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        kept.emplace(std::stol(digits), e.path());
     }
+    const long number = kept.empty() ? 1 : kept.rbegin()->first + 1;
+    fs::path copy = folder / (prefix + std::to_string(number) + ext);
     fs::copy_file(r.file, copy, fs::copy_options::none, ec);
     if (ec) return error = "cannot copy to " + copy.string() + ": " + ec.message(), false;
     lastShared_ = copy;
+    while (kept.size() >= kKeptShares) {
+        fs::remove(kept.begin()->second, ec);
+        kept.erase(kept.begin());
+    }
     if (!Application::isHeadless() && SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetClipboardText(r.text.c_str());
     Log::Info("Share sheet: \"" + r.subject + "\" shared as " + copy.string() + " with the text: " + r.text);
     return true;

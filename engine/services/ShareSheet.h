@@ -9,12 +9,13 @@
 namespace engine {
 
 // Desktop stand-in for the phone's share sheet: given a file, a subject and a text, it keeps a copy of
-// the file in the folder kFolderName of the persistent data folder under a name that never replaces an
-// earlier share, puts the text on the clipboard when a window exists, and logs both. Like the platform's
+// the file in the folder kFolderName of the persistent data folder under a new number (the newest
+// kKeptShares stay), puts the text on the clipboard when a window exists, and logs both. Like the platform's
 // sheet it answers later, on the main thread at the start of the next frame, never inside the call.
 class ShareSheet : public WorldSystem {
 public:
     static constexpr const char* kFolderName = "Shared";
+    static constexpr size_t kKeptShares = 20;  // the newest copies kept; older ones are removed
 
     // `error` is empty on success.
     using Answer = std::function<void(bool shared, const std::string& error)>;

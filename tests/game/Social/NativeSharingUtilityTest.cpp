@@ -110,3 +110,25 @@ TEST_F(SharingTest, AFailedShareIsLoggedAndAnswered) {
     EXPECT_TRUE(log.Contains("NativeSharingUtility: Failed to share with error: cancelled"));
     EXPECT_TRUE(SharedFiles().empty());
 }
+
+TEST_F(SharingTest, OnlyTheNewestCopiesOfSharedPicturesStay) {
+    Image picture = Picture(90);
+    const size_t shares = ShareSheet::kKeptShares + 5;
+    for (size_t i = 0; i < shares; ++i) {
+        Share(&picture);
+        world->Step(1.0f / 60.0f);
+    }
+    EXPECT_EQ(answers.size(), shares);
+    std::vector<fs::path> files = SharedFiles();
+    EXPECT_EQ(files.size(), ShareSheet::kKeptShares);
+    const std::string stem = fs::path(NativeSharingUtility::kFileName).stem().string();
+    for (const fs::path& f : files) {
+        const std::string name = f.filename().string();
+        int n = std::stoi(name.substr(stem.size() + 1));
+        EXPECT_GT(n, 5) << name << ": the oldest go first";
+    }
+    EXPECT_EQ(
+        ShareSheet::Get().lastShared().filename().string(),
+        stem + "-" + std::to_string(shares) + fs::path(NativeSharingUtility::kFileName).extension().string())
+        << "numbers go on after the newest, not into the gaps";
+}
