@@ -18,22 +18,7 @@ const Deeplume::AI::WormTuning BobbitWorm::kTuning{
 };
 
 void BobbitWorm::Reflect(engine::TypeBuilder<BobbitWorm>& t) {
-    t.Field("debugMode", &BobbitWorm::debugMode);
-    t.Field("target", &BobbitWorm::target);
-    t.Field("baseRigidbody", &BobbitWorm::baseRigidbody);
-    t.Field("headRigidbody", &BobbitWorm::headRigidbody);
-    t.Field("leftClawRigidbody", &BobbitWorm::leftClawRigidbody);
-    t.Field("rightClawRigidbody", &BobbitWorm::rightClawRigidbody);
-    t.Field("speed", &BobbitWorm::speed);
-    t.Field("preyLayers", &BobbitWorm::preyLayers);
-    t.Field("obstacleLayers", &BobbitWorm::obstacleLayers);
-    t.Message("Bite", &BobbitWorm::Bite);
-    t.Message("OpenMouth", &BobbitWorm::OpenMouth);
-    t.Routine("Idle", &BobbitWorm::Idle);
-    t.Routine("Watch", &BobbitWorm::Watch);
-    t.Routine("Attack", &BobbitWorm::Attack);
-    t.Routine("Hide", &BobbitWorm::Hide);
-    t.Routine("ProximityWatch", &BobbitWorm::ProximityWatch);
+    WormBrain::Reflect(t);
 }
 
 void BobbitWorm::Awake() {

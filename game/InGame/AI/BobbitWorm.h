@@ -15,8 +15,9 @@ class Transform;
 }  // namespace engine
 class GameManager;
 namespace Deeplume::AI {
+class WormBrain;
 struct WormTuning;
-}
+}  // namespace Deeplume::AI
 
 // The worm of the sand that hunts the jellyfish: hidden in its burrow, it watches, lunges its head at the
 // jellyfish when the line is clear, snaps its claws on what reaches its mouth and drags it back in. It
@@ -54,6 +55,7 @@ public:
     static void Reflect(engine::TypeBuilder<BobbitWorm>& t);
 
 private:
+    friend class Deeplume::AI::WormBrain;
     engine::Routine Idle();
     engine::Routine Watch();
     engine::Routine Attack();

@@ -18,22 +18,7 @@ const Deeplume::AI::WormTuning Worm::kTuning{
 };
 
 void Worm::Reflect(engine::TypeBuilder<Worm>& t) {
-    t.Field("debugMode", &Worm::debugMode);
-    t.Field("target", &Worm::target);
-    t.Field("baseRigidbody", &Worm::baseRigidbody);
-    t.Field("headRigidbody", &Worm::headRigidbody);
-    t.Field("leftClawRigidbody", &Worm::leftClawRigidbody);
-    t.Field("rightClawRigidbody", &Worm::rightClawRigidbody);
-    t.Field("speed", &Worm::speed);
-    t.Field("preyLayers", &Worm::preyLayers);
-    t.Field("obstacleLayers", &Worm::obstacleLayers);
-    t.Message("Bite", &Worm::Bite);
-    t.Message("OpenMouth", &Worm::OpenMouth);
-    t.Routine("Idle", &Worm::Idle);
-    t.Routine("Watch", &Worm::Watch);
-    t.Routine("Attack", &Worm::Attack);
-    t.Routine("Hide", &Worm::Hide);
-    t.Routine("ProximityWatch", &Worm::ProximityWatch);
+    WormBrain::Reflect(t);
 }
 
 void Worm::Awake() {

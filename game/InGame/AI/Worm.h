@@ -15,8 +15,9 @@ class Transform;
 }  // namespace engine
 class GameManager;
 namespace Deeplume::AI {
+class WormBrain;
 struct WormTuning;
-}
+}  // namespace Deeplume::AI
 
 // A burrowing worm with the same ambush as the sand worm's, slower and wider-ranging, after a target set
 // on its template rather than the jellyfish.
@@ -53,6 +54,7 @@ public:
     static void Reflect(engine::TypeBuilder<Worm>& t);
 
 private:
+    friend class Deeplume::AI::WormBrain;
     engine::Routine Idle();
     engine::Routine Watch();
     engine::Routine Attack();

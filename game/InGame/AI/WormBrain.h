@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/Vector2.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/RaycastHit2D.h"
@@ -53,6 +54,27 @@ public:
     static engine::RaycastHit2D MouthRay(const engine::Transform& head, float length, int mask);
     // Whether a hit collider is the target's own, a child's of it, or on its body.
     static bool IsTarget(const engine::RaycastHit2D& hit, const engine::SceneObject* target);
+
+    // The fields and routines both worm classes register under the same names.
+    template <class W>
+    static void Reflect(engine::TypeBuilder<W>& t) {
+        t.Field("debugMode", &W::debugMode);
+        t.Field("target", &W::target);
+        t.Field("baseRigidbody", &W::baseRigidbody);
+        t.Field("headRigidbody", &W::headRigidbody);
+        t.Field("leftClawRigidbody", &W::leftClawRigidbody);
+        t.Field("rightClawRigidbody", &W::rightClawRigidbody);
+        t.Field("speed", &W::speed);
+        t.Field("preyLayers", &W::preyLayers);
+        t.Field("obstacleLayers", &W::obstacleLayers);
+        t.Message("Bite", &W::Bite);
+        t.Message("OpenMouth", &W::OpenMouth);
+        t.Routine("Idle", &W::Idle);
+        t.Routine("Watch", &W::Watch);
+        t.Routine("Attack", &W::Attack);
+        t.Routine("Hide", &W::Hide);
+        t.Routine("ProximityWatch", &W::ProximityWatch);
+    }
 
     template <class W>
     static void Enable(W& w) {
@@ -194,6 +216,8 @@ public:
         w.mouthClosed = true;
         GameManager* hub = w.GManager.Get();
         if (w.debugMode || !hub || hub->gameOver || engine::Time::time() <= w.screenshotCooldown) return;
+        // A worm after something else cannot kill the jellyfish with this bite: no death picture.
+        if (!w.target || w.target.Get() != hub->Player.Get()) return;
         CreatureHubLinks::TakeDeathScreenshot(*hub);
         w.screenshotCooldown = engine::Time::time() + kScreenshotCooldown;
     }

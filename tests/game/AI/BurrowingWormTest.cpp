@@ -35,8 +35,19 @@ protected:
         Body(player)->SetVelocity({0, 0});
     }
     Vector3 HeadPosition(const BobbitWorm& w) const { return w.headRigidbody->transform().Position(); }
+    // A worm lunging at a lure in reach that its mouth can never catch (it has no collider), the
+    // jellyfish far away; null when the attack never began.
+    BobbitWorm* AttackALure() {
+        PlayerAt({9.0f, 9.0f});
+        lure = world->CreateObject("Lure");
+        lure->transform.SetPosition({0.8f, 1.4f, 0});
+        BobbitWorm* w = MakeWorm({0, 0});
+        w->target = lure;
+        return RunUntil([&] { return w->aiState == State::attacking; }, 3.0f) ? w : nullptr;
+    }
 
     SceneObject* root = nullptr;
+    SceneObject* lure = nullptr;
 };
 
 TEST_F(BurrowingWormTest, TheMouthPointsAtWhatTheHeadLungesFor) {
@@ -102,13 +113,9 @@ TEST_F(BurrowingWormTest, ItLungesAtAClearTargetAndTheClawsDragItIntoTheHideOut)
 }
 
 TEST_F(BurrowingWormTest, AnAttackEndsAtTheFirstTickAfterItsTimeLimit) {
-    // A target the mouth can never catch (it has no collider) stays in reach for the whole attack.
-    PlayerAt({9.0f, 9.0f});
-    SceneObject* lure = world->CreateObject("Lure");
-    lure->transform.SetPosition({0.8f, 1.4f, 0});
-    BobbitWorm* w = MakeWorm({0, 0});
-    w->target = lure;
-    ASSERT_TRUE(RunUntil([&] { return w->aiState == State::attacking; }, 3.0f));
+    // The lure stays in reach for the whole attack.
+    BobbitWorm* w = AttackALure();
+    ASSERT_NE(w, nullptr);
     const float start = Time::time();
     ASSERT_TRUE(RunUntil([&] { return w->aiState == State::hiding; }, 3.5f));
     const float took = Time::time() - start;
@@ -118,13 +125,9 @@ TEST_F(BurrowingWormTest, AnAttackEndsAtTheFirstTickAfterItsTimeLimit) {
 }
 
 TEST_F(BurrowingWormTest, ATargetThatEscapesFarEndsTheAttackAndTheWormRetracts) {
-    PlayerAt({9.0f, 9.0f});
-    SceneObject* lure = world->CreateObject("Lure");
-    lure->transform.SetPosition({0.8f, 1.4f, 0});
-    BobbitWorm* w = MakeWorm({0, 0});
-    w->target = lure;
-    ASSERT_TRUE(RunUntil([&] { return w->aiState == State::attacking; }, 3.0f));
-    lure->transform.SetPosition({6.0f, 4.0f, 0});
+    BobbitWorm* w = AttackALure();
+    ASSERT_NE(w, nullptr);
+    lure->transform.SetPosition({6.0f, 4.0f, 0});  // far beyond the head
     const float start = Time::time();
     ASSERT_TRUE(RunUntil([&] { return w->aiState == State::hiding; }, 1.0f));
     EXPECT_LE(Time::time() - start, WormBrain::kAttackTick + 0.05f);
@@ -146,6 +149,11 @@ TEST_F(BurrowingWormTest, BitesTwoSecondsApartAskForOnePictureAndNoneOnceTheGame
     w->Bite();
     EXPECT_EQ(w->screenshotCooldown, first) << "no picture after the game over";
     EXPECT_TRUE(w->mouthClosed);
+    hub->gameOver = false;
+    w->OpenMouth();
+    w->target = world->CreateObject("Lure");
+    w->Bite();
+    EXPECT_EQ(w->screenshotCooldown, first) << "a bite at something else cannot kill the jellyfish";
 }
 
 TEST_F(BurrowingWormTest, AWormPutAwayMidAttackStartsAgainIdle) {
