@@ -11,6 +11,7 @@
 #include "game/Constants/SpawnPoolNames.h"
 #include "game/Constants/TagStrings.h"
 #include "game/InGame/GameManager.h"
+#include "game/InGame/Misc/SpawnPacing.h"
 
 using Deeplume::Constants::SpawnPoolNames;
 
@@ -41,13 +42,11 @@ void BoulderSpawner::Reflect(engine::TypeBuilder<BoulderSpawner>& t) {
 }
 
 float BoulderSpawner::IntervalFactor(int difficulty) {
-    if (difficulty < 0) return 2.5f;
-    return 2.5f - std::min(static_cast<float>(difficulty) / 70.0f, 1.5f);
+    return SpawnPacing::Factor(difficulty, kDifficultySlope);
 }
 
 void BoulderSpawner::Awake() {
-    minInterval = std::max(minInterval, kMinInterval);
-    if (minInterval > maxInterval) maxInterval = minInterval + 0.1f;
+    SpawnPacing::NormalizeRange(minInterval, maxInterval, kMinInterval);
     totalSps = static_cast<int>(spawnPoints.size());
     multiSPs = totalSps >= 2;
     gameManager = GameManager::Instance();
@@ -98,9 +97,8 @@ bool BoulderSpawner::LastBoulderHasFallen() const {
 engine::Routine BoulderSpawner::SpawnBoulders() {
     boulderCount = 0;
     while (spawn) {
-        const GameManager* hub = gameManager.Get();
-        float f = IntervalFactor(hub ? hub->Difficulty : 0);
-        co_await engine::Seconds(engine::Random::Range(minInterval * f, maxInterval * f));
+        co_await engine::Seconds(
+            SpawnPacing::DrawPause(minInterval, maxInterval, kDifficultySlope, gameManager.Get()));
         if (!spawn) break;
         if (playerInArea && LastBoulderHasFallen()) Drop();
     }
@@ -109,12 +107,7 @@ engine::Routine BoulderSpawner::SpawnBoulders() {
 void BoulderSpawner::Drop() {
     static const auto plain = Numbered<kPlainBoulders>("Boulder_0");
     static const auto crystal = Numbered<kCrystalBoulders>("CrystalBoulder_");
-    engine::Vector3 at = transform().Position();
-    if (multiSPs) {
-        if (const engine::SceneObject* sp =
-                spawnPoints[static_cast<size_t>(engine::Random::Range(0, totalSps))].Get())
-            at = sp->transform.Position();
-    }
+    engine::Vector3 at = SpawnPacing::PickPlace(spawnPoints, transform()).Position();
     if (engine::Physics2D::OverlapCircle({at.x, at.y}, kOverlapRadius, overlapCheckMask)) return;
     const std::string* name;
     if (spawnCrystalBoulders && engine::Random::Value() > 0.9f + 0.1f * crystalRarity)

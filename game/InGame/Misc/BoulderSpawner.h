@@ -14,6 +14,7 @@ class GameManager;
 class BoulderSpawner : public engine::Component {
 public:
     static constexpr float kMinInterval = 0.02f;
+    static constexpr float kDifficultySlope = 70.0f;
     static constexpr float kOverlapRadius = 0.3f;
     static constexpr int kPlainBoulders = 10;
     static constexpr int kCrystalBoulders = 9;

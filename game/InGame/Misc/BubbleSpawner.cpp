@@ -6,6 +6,7 @@
 #include "engine/pool/Pools.h"
 #include "game/Constants/SpawnPoolNames.h"
 #include "game/InGame/GameManager.h"
+#include "game/InGame/Misc/SpawnPacing.h"
 #include "game/Services/Tools/UTools.h"
 
 using Deeplume::Constants::SpawnPoolNames;
@@ -19,13 +20,11 @@ void BubbleSpawner::Reflect(engine::TypeBuilder<BubbleSpawner>& t) {
 }
 
 float BubbleSpawner::IntervalFactor(int difficulty) {
-    if (difficulty < 0) return 2.5f;
-    return 2.5f - std::min(static_cast<float>(difficulty) / 50.0f, 1.5f);
+    return SpawnPacing::Factor(difficulty, kDifficultySlope);
 }
 
 void BubbleSpawner::Awake() {
-    minInterval = std::max(minInterval, kMinInterval);
-    if (minInterval > maxInterval) maxInterval = minInterval + 0.1f;
+    SpawnPacing::NormalizeRange(minInterval, maxInterval, kMinInterval);
     totalSps = static_cast<int>(spawnPoints.size());
     multiSPs = totalSps >= 2;
     gameManager = GameManager::Instance();
@@ -42,19 +41,13 @@ engine::Routine BubbleSpawner::SpawnBubbles() {
     spawn = true;
     engine::SpawnPool& pool = engine::Pools::Get().Pool(SpawnPoolNames::LooseElements);
     while (spawn) {
-        const GameManager* hub = gameManager.Get();
-        float f = IntervalFactor(hub ? hub->Difficulty : 0);
-        co_await engine::Seconds(engine::Random::Range(minInterval * f, maxInterval * f));
+        co_await engine::Seconds(
+            SpawnPacing::DrawPause(minInterval, maxInterval, kDifficultySlope, gameManager.Get()));
         const engine::SceneObject* p = player.Get();
         if (!p || UTools::GetSqrDistXY(transform().Position(), p->transform.Position()) >= kReachSqrDistance)
             continue;
-        const engine::Transform* vent = &transform();
-        if (multiSPs) {
-            if (const engine::SceneObject* sp =
-                    spawnPoints[static_cast<size_t>(engine::Random::Range(0, totalSps))].Get())
-                vent = &sp->transform;
-        }
-        pool.Spawn(kBubbles[engine::Random::Range(0, 2)], vent->Position(), vent->Rotation());
+        const engine::Transform& vent = SpawnPacing::PickPlace(spawnPoints, transform());
+        pool.Spawn(kBubbles[engine::Random::Range(0, 2)], vent.Position(), vent.Rotation());
         if (maxBubbles > 0 && ++bubbleCount >= maxBubbles) spawn = false;
     }
 }

@@ -13,6 +13,7 @@ class GameManager;
 class BubbleSpawner : public engine::Component {
 public:
     static constexpr float kMinInterval = 0.1f;
+    static constexpr float kDifficultySlope = 50.0f;
     static constexpr float kReachSqrDistance = 2000.0f;
 
     float minInterval = 0.5f;
