@@ -72,18 +72,20 @@ def collectible_light():
 
 # --- stars ---
 
-def level_star():
-    ids = Ids()
+def star_object(ids, rarity, check_difficulty):
     mesh = ids(star_mesh(1.0))
-    root = ids({
+    return ids({
         "layer": PLAYER_TRIGGERS,
         "components": [
             {"type": "CircleCollider2D", "isTrigger": True, "radius": 0.55},
-            {"type": "Star", "star": ref(mesh), "rarity": 0.3, "checkDifficulty": True},
+            {"type": "Star", "star": ref(mesh), "rarity": rarity, "checkDifficulty": check_difficulty},
         ],
         "children": [mesh],
     })
-    write("Star", root)
+
+
+def level_star():
+    write("Star", star_object(Ids(), 0.3, True))
 
 
 def pop_star():
@@ -270,12 +272,16 @@ def light_crystal():
 # --- Kohatora ---
 
 def kohatora_spot():
-    # A piece while any remain to be found; once every set is complete, a star rewards the detour instead.
+    # A piece while any remain to be found; once every set is complete, a star that always shows rewards
+    # the detour instead.
+    ids = Ids()
+    piece = ids({"template": "CollectibleKohatora", "name": "Piece"})
+    star = star_object(ids, 0.1, False)
+    star["name"] = "Star"
     write("KohatoraSpot", {
-        "components": [{"type": "KohatoraAvailability", "kohatoraVariant": {"ref": 1},
-                        "noKohatoraVariant": {"ref": 2}}],
-        "children": [{"template": "CollectibleKohatora", "id": 1, "name": "Piece"},
-                     {"template": "Star", "id": 2, "name": "Star"}],
+        "components": [{"type": "KohatoraAvailability", "kohatoraVariant": ref(piece),
+                        "noKohatoraVariant": ref(star)}],
+        "children": [piece, star],
     })
 
 

@@ -364,7 +364,9 @@ TEST_F(PickupTest, AKohatoraSpotOffersAPieceWhileAnyRemainThenAStar) {
     SceneObject* later = Place("KohatoraSpot", {6, 5});
     Frames(2);
     EXPECT_FALSE(later->GetComponentInChildren<CollectibleKohatora>(true)->gameObject().activeInHierarchy());
-    EXPECT_TRUE(later->GetComponentInChildren<Star>(true)->gameObject().activeInHierarchy());
+    Star* consolation = later->GetComponentInChildren<Star>(true);
+    EXPECT_TRUE(consolation->gameObject().activeInHierarchy());
+    EXPECT_TRUE(consolation->star->activeSelf()) << "it always shows";
 }
 
 }  // namespace
