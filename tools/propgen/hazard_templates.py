@@ -276,6 +276,15 @@ def water_current():
 SPIKE_FILL, SPIKE_TIP = [0.3, 0.22, 0.24, 1.0], [0.85, 0.2, 0.18, 1.0]
 
 
+def spike_shadow(name, at, length):
+    """A dark smear from a spine's foot away from the jellyfish's glow: the component points the object's
+    forward axis at the player, and the smear, turned back into the view, lies behind it."""
+    return {"name": name, "position": [r3(at[0]), r3(at[1]), 0.02], "components": [{"type": "SpikeShadow"}],
+            "children": [{"name": "Smear", "position": [0, 0, r3(-length * 0.45)], "rotation": [-90, 0, 0],
+                          "components": [shape(ELLIPSE, size=[0.22, r3(length)], fillColor=[0, 0, 0, 0.45],
+                                               softness=1.0, lit=False, sortingOrder=1)]}]}
+
+
 def spikes(name, count, width, height, rng, damage):
     """A row of sharp spines standing on the rock, dark with deep red tips: they read as danger from afar."""
     children = []
@@ -295,6 +304,7 @@ def spikes(name, count, width, height, rng, damage):
                   lightingDetail=1.0, sortingOrder=2)]})
         children.append({"name": "Tip %d" % (i + 1), "components": [
             shape(POLYGON, points=pts(tip), fillColor=SPIKE_TIP, lit=False, sortingOrder=3)]})
+        children.append(spike_shadow("Shadow %d" % (i + 1), (x, g + h * 0.2), h * 1.4))
     children.insert(0, {"name": "Warning", "position": [0, r3(GROUND + height * 0.6), 0], "components": [
         glow(width * 0.8, [0.8, 0.1, 0.08, 0.18], sorting=1)]})
     write(name, {"tag": "Wall", "layer": WALLS,
