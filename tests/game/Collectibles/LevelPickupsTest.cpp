@@ -327,8 +327,11 @@ TEST_F(PickupTest, ALightCrystalShedsSparksFromItsTipsWhileThePlayerIsNear) {
     Seconds(2.0f);
     EXPECT_TRUE(spawner->spawn);
     EXPECT_GE(Pool("Effects").SpawnedCount(), 2u);
-    for (SceneObject* s : Pool("Effects").Spawned())
-        if (s->GetComponent<CrystalSpark>()) EXPECT_LT(s->transform.Position().y, 1.5f) << "near the crystal";
+    for (SceneObject* s : Pool("Effects").Spawned()) {
+        if (s->GetComponent<CrystalSpark>()) {
+            EXPECT_LT(s->transform.Position().y, 1.5f) << "near the crystal";
+        }
+    }
     Park();
     Frames(2);
     EXPECT_FALSE(spawner->spawn);
