@@ -116,6 +116,7 @@
 #include "game/LevelDesign/PlatformDisable.h"
 #include "game/LevelDesign/ResetTransforms.h"
 #include "game/LevelDesign/TrackPosition.h"
+#include "game/Prototyping/PlayerMiniSub.h"
 #include "game/Services/AchievementsLeaderboards/GameServicesManager.h"
 #include "game/Services/AchievementsLeaderboards/GameServicesTesting.h"
 #include "game/Services/AchievementsLeaderboards/Ombrel.h"
@@ -356,6 +357,7 @@ void RegisterGameTypes() {
     engine::RegisterComponent<PlatformDisable>();
     engine::RegisterComponent<PlatformSwitch>();
     engine::RegisterComponent<PlatformTextSwitch>();
+    engine::RegisterComponent<PlayerMiniSub>();
     engine::RegisterComponent<PooledTemplateCatalog>();
     engine::RegisterComponent<PopStar>();
     engine::RegisterComponent<Predator>();

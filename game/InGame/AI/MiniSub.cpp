@@ -90,6 +90,10 @@ void MiniSub::Awake() {
 
 void MiniSub::OnEnable() {
     StartRoutine("ActivateWhenPlayerClose");
+    ResetLook();
+}
+
+void MiniSub::ResetLook() {
     look_ = engine::Quaternion::identity();
     smoothedEuler = eulerVelocity = {};
     if (engine::SceneObject* hull = subLookTransform.Get()) hull->transform.SetLocalEulerAngles({0, 0, -10});
@@ -185,6 +189,16 @@ void MiniSub::FixedUpdate() {
         case AIState::eaten:
             break;
     }
+    const float dt = engine::Time::fixedDeltaTime();
+    Propel(dt);
+    if (move) {
+        if (engine::Rigidbody2D* body = thisRigidbody2D.Get()) body->AddForce(smoothDirection * swimSpeed);
+        look_ = engine::Quaternion::Slerp(look_, FacePlayer(), 0.75f * dt);
+    }
+    SpinPropellers(dt);
+}
+
+void MiniSub::Propel(float dt) {
     engine::Rigidbody2D* body = thisRigidbody2D.Get();
     curRigidbodyVelocity = body ? body->velocity() : Vector2{};
     trueVelocity = CreatureSteering::TrueVelocity(curRigidbodyVelocity);
@@ -193,25 +207,26 @@ void MiniSub::FixedUpdate() {
     else if (aiState == AIState::wandering)
         targetPosition = {3.0f * smoothDirection.x, 3.0f * smoothDirection.y, 0.0f};
 
-    const float dt = engine::Time::fixedDeltaTime();
     float tilt = engine::Mathf::Clamp(8.0f * (targetPosition.y - thisTransform->Position().y), -45.0f, 45.0f);
     smoothMotorEuler = CreatureSteering::SmoothDamp(smoothMotorEuler, Vector3{tilt, 0, 0}, motorEulerVelocity,
                                                     0.8f, std::numeric_limits<float>::infinity(), dt);
     if (engine::SceneObject* m = motors.Get())
         m->transform.SetLocalEulerAngles({engine::Mathf::Clamp(smoothMotorEuler.x, -45.0f, 45.0f), 0, 0});
+}
 
-    if (move) {
-        if (body) body->AddForce(smoothDirection * swimSpeed);
-        look_ = engine::Quaternion::Slerp(look_, FacePlayer(), 0.75f * dt);
-    }
+void MiniSub::SpinPropellers(float dt) {
     for (engine::SceneObject* prop : {leftPropeller.Get(), rightPropeller.Get()})
         if (prop) prop->transform.Rotate({0, 0, -propellerSpeed * dt});
 }
 
 engine::Quaternion MiniSub::FacePlayer() const {
-    // The drawn hull is seen side on, nose along +X: it faces the jellyfish by turning about Y (through
-    // its width, as the fish models turn) and pitching a little toward it.
-    Vector3 d = curPlayerPos - thisTransform->Position();
+    return FaceToward(curPlayerPos);
+}
+
+engine::Quaternion MiniSub::FaceToward(Vector3 point) const {
+    // The drawn hull is seen side on, nose along +X: it faces a point by turning about Y (through its
+    // width, as the fish models turn) and pitching a little toward it.
+    Vector3 d = point - thisTransform->Position();
     if (d.x * d.x + d.y * d.y < 1e-8f) return look_;
     const float pitch =
         engine::Mathf::Clamp(std::atan2(d.y, std::fabs(d.x)) * engine::Mathf::Rad2Deg, -30.0f, 30.0f);

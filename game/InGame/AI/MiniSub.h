@@ -85,6 +85,19 @@ public:
     static void Reflect(engine::TypeBuilder<MiniSub>& t);
     static const char* StateName(AIState state);
 
+protected:
+    // The hull's start angle, its endless rocking, the light zone off and the bubbles stopped.
+    void ResetLook();
+    // The body's speed, the target by state and the motors' tilt toward it.
+    void Propel(float dt);
+    void SpinPropellers(float dt);
+    // The hull's turn that faces `point`.
+    engine::Quaternion FaceToward(engine::Vector3 point) const;
+
+    engine::Tween rocking_;
+    // The hull's turn, kept apart from its tilt so that the two compose rather than overwrite each other.
+    engine::Quaternion look_;
+
 private:
     engine::Routine ActivateWhenPlayerClose();
     engine::Routine Idle();
@@ -95,8 +108,4 @@ private:
     void Pursue();
     bool PickWanderDirection();
     void Log(const char* line) const;
-
-    engine::Tween rocking_;
-    // The hull's turn, kept apart from its tilt so that the two compose rather than overwrite each other.
-    engine::Quaternion look_;
 };

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -6,7 +7,9 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/pool/Pools.h"
+#include "engine/input/Input.h"
 #include "game/InGame/AI/MiniSub.h"
+#include "game/Prototyping/PlayerMiniSub.h"
 #include "game/InGame/AI/Predator.h"
 #include "game/InGame/GameManager.h"
 #include "tests/game/AI/CreatureFixture.h"
@@ -184,6 +187,56 @@ TEST_F(MiniSubTest, PutAwayItLeavesNoRockingBehind) {
     sub->SetActive(true);
     Seconds(0.5f);
     EXPECT_NE(m->subAnimTransform->transform.LocalRotation(), rocked) << "and a fresh one rocks it again";
+}
+
+// The hand-steered sub goes where the keys push it, faster with shift, and never wakes on its own.
+TEST_F(FollowersTest, AHandSteeredSubGoesWhereTheKeysPushIt) {
+    struct Case {
+        const char* name;
+        std::vector<int32_t> keys;
+        float minDx, maxDx;
+    };
+    const Case cases[] = {
+        {"no key", {}, -0.05f, 0.05f},
+        {"right", {SDLK_RIGHT}, 0.3f, 100.0f},
+        {"left", {SDLK_LEFT}, -100.0f, -0.3f},
+    };
+    float plain = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerAt({1, 0});  // close enough to wake an autonomous sub
+        SceneObject* o = world->CreateObject("PlayerMiniSub");
+        o->SetActive(false);
+        auto* rb = o->AddComponent<Rigidbody2D>();
+        rb->SetGravityScale(0);
+        rb->SetMass(0.1f);
+        o->AddComponent<CircleCollider2D>()->SetRadius(0.3f);
+        auto* sub = o->AddComponent<PlayerMiniSub>();
+        sub->activationRange = 10.0f;
+        o->SetActive(true);
+        for (int32_t k : c.keys) engine::Input::Get().InjectKey(k, true);
+        Seconds(1.0f);
+        const float dx = o->transform.Position().x;
+        EXPECT_GE(dx, c.minDx);
+        EXPECT_LE(dx, c.maxDx);
+        EXPECT_FALSE(sub->activated);
+        EXPECT_EQ(sub->aiState, SubState::wandering);
+        EXPECT_EQ(sub->move, !c.keys.empty());
+        EXPECT_EQ(sub->propellerSpeed, c.keys.empty() ? 200.0f : 1000.0f);
+        if (c.keys == std::vector<int32_t>{SDLK_RIGHT}) {
+            plain = dx;
+            // Shift boosts it from here on.
+            engine::Input::Get().InjectKey(SDLK_LSHIFT, true);
+            const float before = o->transform.Position().x;
+            Seconds(1.0f);
+            EXPECT_GT(o->transform.Position().x - before, plain) << "boosted";
+            engine::Input::Get().InjectKey(SDLK_LSHIFT, false);
+        }
+        for (int32_t k : c.keys) engine::Input::Get().InjectKey(k, false);
+        Frames(1);
+        world->Destroy(o);
+        Frames(1);
+    }
 }
 
 }  // namespace
