@@ -63,6 +63,8 @@ void VersionDifficultyMonitor::Start() {
     std::string fileName = FileNameFor(engine::Application::version());
     _filePath = (std::filesystem::path(engine::Application::persistentDataPath()) / fileName).string();
     engine::Log::Info(kLog + std::string("File path is ") + fileName);
+    // A write cut off by a kill leaves its temporary beside the file; nothing else will ever remove it.
+    engine::AtomicFile::RemoveLeftoverTemporaries(_filePath);
     if (engine::AtomicFile::Exists(_filePath)) {
         engine::Log::Info(kLog + std::string("File exists. Loading..."));
         LoadFromFile();

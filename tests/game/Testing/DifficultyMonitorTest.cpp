@@ -136,3 +136,14 @@ TEST(FrameRate, AZeroIntervalGivesZero) {
     EXPECT_EQ(FrameRateSample::Round(2.5f), 2);
     EXPECT_EQ(FrameRateSample::Round(3.5f), 4);
 }
+
+// A write cut off by a kill leaves its temporary beside the file: the next start removes it, and only it.
+TEST_F(DifficultyMonitorTest, TheNextStartRemovesTemporariesOfWritesCutOff) {
+    const fs::path stale = dir / "DifficultyMonitoring_Version_1_4_2.tmp-4242-1",
+                   other = dir / "DifficultyMonitoring_Version_1_3_0.tmp-4242-1";
+    std::ofstream(stale) << "{\"Jellyfish";
+    std::ofstream(other) << "{}";
+    Start();
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(other)) << "another version's file is none of its business";
+}
