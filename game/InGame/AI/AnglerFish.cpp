@@ -60,9 +60,6 @@ constexpr float kShakeDistSqr = 6.0f;
 constexpr float kSwimFlowSpeed = 1.5f;
 constexpr float kEulerSmoothing = 0.2f;
 
-Vector2 XY(Vector3 v) {
-    return {v.x, v.y};
-}
 Vector3 Flat(Vector2 v) {
     return {v.x, v.y, 0.0f};
 }
@@ -371,7 +368,7 @@ engine::Routine AnglerFish::Chase() {
             StartUnless(AIState::idle, "Idle");
             co_return;
         }
-        if (player) curPlayerPos = XY(player->transform.Position());
+        if (player) curPlayerPos = player->transform.Position().xy();
         playerDistSqr = MouthDistSqr();
         float now = engine::Time::time();
         if (playerDistSqr < mouthSize + mouthSize * mouthSize ||
@@ -397,7 +394,7 @@ engine::Routine AnglerFish::Attack() {
     secondAttack = !secondAttack;
     Vector3 mouth = mouthPoint ? mouthPoint->transform.Position() : thisTransform->Position();
     GameManager* hub = GManager.Get();
-    if (engine::Physics2D::OverlapCircle(XY(mouth), mouthSize, playerLayer) && hub && hub->playing) {
+    if (engine::Physics2D::OverlapCircle(mouth.xy(), mouthSize, playerLayer) && hub && hub->playing) {
         if (Jelly* jelly = hub->PlayerScript.Get()) jelly->Damage(playerDamage, DeathType::Anglerfish);
         // The kill ends its hunt: it swims on with its jaws shut until it is put away.
         StopAllRoutines();
@@ -405,7 +402,7 @@ engine::Routine AnglerFish::Attack() {
         co_return;
     }
     co_await engine::Seconds(0.2f);
-    if (player) curPlayerPos = XY(player->transform.Position());
+    if (player) curPlayerPos = player->transform.Position().xy();
     playerDistSqr = MouthDistSqr();
     if (playerDistSqr < kShakeDistSqr && hub) {
         if (engine::Camera* camera = hub->mainCamera.Get())
@@ -429,7 +426,7 @@ engine::Routine AnglerFish::Escape() {
         StartUnless(AIState::idle, "Idle");
         co_return;
     }
-    targetDirection = (XY(thisTransform->Position()) - XY(predator->transform.Position())).Normalized();
+    targetDirection = (thisTransform->Position().xy() - predator->transform.Position().xy()).Normalized();
     while (aiState == AIState::escaping) {
         GameManager* hub = GManager.Get();
         if (hub && hub->gameOver) {
@@ -445,8 +442,8 @@ engine::Routine AnglerFish::Escape() {
             co_return;
         }
         CreaturePursuit::EscapeInput in;
-        in.position = XY(thisTransform->Position());
-        in.predatorPosition = XY(predator->transform.Position());
+        in.position = thisTransform->Position().xy();
+        in.predatorPosition = predator->transform.Position().xy();
         in.obstacleLayers = obstacleLayers;
         in.predatorLayers = predators;
         in.castRadius = castRadius;
@@ -481,10 +478,10 @@ engine::Routine AnglerFish::GiveUp() {
 
 bool AnglerFish::DetectPlayer() {
     if (!player) return playerVisible = false;
-    curPlayerPos = XY(player->transform.Position());
+    curPlayerPos = player->transform.Position().xy();
     playerDistSqr = MouthDistSqr();
     Vector3 own = thisTransform->Position();
-    targetToFOV = Vector2::Dot((curPlayerPos - XY(own)).Normalized(), smoothDirection);
+    targetToFOV = Vector2::Dot((curPlayerPos - own.xy()).Normalized(), smoothDirection);
     playerVisible = !FatLineCast2D({own.x, own.y, 0.0f}, Flat(curPlayerPos), obstacleLayers) && Playing();
     return playerVisible;
 }
@@ -495,7 +492,7 @@ bool AnglerFish::DetectPredators() {
                   [](const engine::Ref<SceneObject>& r) { return !r || !r->activeInHierarchy(); });
     totalDetectedPredators = static_cast<int>(detectedPredators.size());
     Vector3 own = thisTransform->Position();
-    totalNearbyPredators = CreatureSenses::ScanAround(XY(own), visionRange, predators, gameObject(), scan_);
+    totalNearbyPredators = CreatureSenses::ScanAround(own.xy(), visionRange, predators, gameObject(), scan_);
     if (totalNearbyPredators == 0) {
         // A predator out of range stays listed until the scan comes back empty with two or more listed.
         if (totalDetectedPredators >= 2) {
@@ -509,7 +506,7 @@ bool AnglerFish::DetectPredators() {
         SceneObject* target = CreatureSenses::TargetOf(c);
         auto it = std::find_if(detectedPredators.begin(), detectedPredators.end(),
                                [target](const engine::Ref<SceneObject>& r) { return r.Get() == target; });
-        if (engine::Physics2D::Linecast(XY(own), XY(target->transform.Position()), wallLayer)) {
+        if (engine::Physics2D::Linecast(own.xy(), target->transform.Position().xy(), wallLayer)) {
             if (it != detectedPredators.end()) detectedPredators.erase(it);
         } else if (it == detectedPredators.end()) {
             detectedPredators.emplace_back(target);
@@ -529,12 +526,12 @@ bool AnglerFish::FatLineCast2D(Vector3 from, Vector3 to, int mask) const {
 }
 
 bool AnglerFish::FatRaycast(Vector2 direction, int mask) const {
-    return CreatureSenses::FatRaycast(XY(thisTransform->Position()), direction, targetDirection, mask,
+    return CreatureSenses::FatRaycast(thisTransform->Position().xy(), direction, targetDirection, mask,
                                       castRadius, collisionDetectionDistance);
 }
 
 bool AnglerFish::PickWanderDirection() {
-    return CreatureSenses::PickFreeDirection(XY(thisTransform->Position()), targetDirection, obstacleLayers,
+    return CreatureSenses::PickFreeDirection(thisTransform->Position().xy(), targetDirection, obstacleLayers,
                                              0.0f, kWanderRay);
 }
 

@@ -15,9 +15,6 @@ using engine::Vector3;
 namespace Deeplume::AI {
 
 namespace {
-Vector2 XY(Vector3 v) {
-    return {v.x, v.y};
-}
 Vector3 Flat(Vector2 v) {
     return {v.x, v.y, 0.0f};
 }
@@ -32,14 +29,14 @@ Vector2 Rotate(Vector2 v, float degrees) {
 void CreaturePursuit::LayBreadcrumbs(std::vector<Vector3>& nodes, Vector3 own, Vector3 player, int wallMask,
                                      float reach) {
     if (nodes.empty()) nodes.push_back(player);
-    if (Physics2D::Linecast(XY(nodes.back()), XY(player), wallMask)) nodes.push_back(player);
+    if (Physics2D::Linecast(nodes.back().xy(), player.xy(), wallMask)) nodes.push_back(player);
     if ((nodes.front() - own).SqrMagnitude() < reach * reach) nodes.erase(nodes.begin());
 }
 
 bool CreaturePursuit::FindPath(const PursuitInput& in, std::vector<Vector2>& nodes,
                                Vector2& targetDirection) {
-    Vector2 p = XY(in.position);
-    Vector2 t = XY(in.targetPosition);
+    Vector2 p = in.position.xy();
+    Vector2 t = in.targetPosition.xy();
     Vector3 from{in.position.x, in.position.y, 0.0f};
     bool blocked = CreatureSenses::FatLineCast2D(from, in.targetPosition, in.obstacleLayers, in.castRadius);
 

@@ -63,10 +63,6 @@ constexpr float kSwimFlowSpeed = 1.5f;
 constexpr float kBiteEffectLifetime = 4.0f;
 constexpr float kEatEffectLifetime = 5.0f;
 
-Vector2 XY(Vector3 v) {
-    return {v.x, v.y};
-}
-
 SceneObject* TargetOf(engine::Collider2D* c) {
     return CreatureSenses::TargetOf(c);
 }
@@ -540,7 +536,7 @@ void Fish::ApplyBite() {
         return;
     }
     Vector3 mouth = mouthPoint->transform.Position();
-    if (CreatureSenses::ScanAround(XY(mouth), mouthSize, preys, gameObject(), scan_) == 0) {
+    if (CreatureSenses::ScanAround(mouth.xy(), mouthSize, preys, gameObject(), scan_) == 0) {
         eatablePrey = {};
         return;
     }
@@ -552,7 +548,7 @@ void Fish::ApplyBite() {
         CreatureEncounters::SpawnEffect("FX_PlayerBiteDamage", mouth, kBiteEffectLifetime);
         if (playerKnockBackForce > 0.0f) {
             if (auto* body = prey->GetComponent<engine::Rigidbody2D>()) {
-                Vector2 push = (XY(prey->transform.Position()) - XY(mouth)).Normalized();
+                Vector2 push = (prey->transform.Position().xy() - mouth.xy()).Normalized();
                 body->AddForce(push * playerKnockBackForce);
             }
         }
@@ -623,8 +619,8 @@ engine::Routine Fish::Escape() {
             co_return;
         }
         CreaturePursuit::EscapeInput in;
-        in.position = XY(thisTransform->Position());
-        in.predatorPosition = XY(predator->transform.Position());
+        in.position = thisTransform->Position().xy();
+        in.predatorPosition = predator->transform.Position().xy();
         in.obstacleLayers = obstacleLayers;
         in.predatorLayers = predators;
         in.castRadius = circlecastRadius;
@@ -722,11 +718,11 @@ bool Fish::DetectPreys() {
             return true;
     }
     detectedPreys.clear();
-    totalNearbyPreys = CreatureSenses::ScanAround(XY(own), visionRange, preys, gameObject(), scan_);
+    totalNearbyPreys = CreatureSenses::ScanAround(own.xy(), visionRange, preys, gameObject(), scan_);
     for (engine::Collider2D* c : scan_) {
         SceneObject* target = TargetOf(c);
         Vector3 at = target->transform.Position();
-        Vector2 offset = XY(at) - XY(own);
+        Vector2 offset = at.xy() - own.xy();
         if (Vector2::Dot(smoothDirection, offset) > funnelVision && !FatLineCast2D(own, at, obstacleLayers))
             detectedPreys.emplace_back(target);
     }
@@ -751,13 +747,13 @@ bool Fish::FatLineCast2D(Vector3 from, Vector3 to, int mask) const {
 }
 
 bool Fish::FatRaycast(Vector2 direction, int mask) const {
-    return CreatureSenses::FatRaycast(XY(thisTransform->Position()), direction, targetDirection, mask,
+    return CreatureSenses::FatRaycast(thisTransform->Position().xy(), direction, targetDirection, mask,
                                       circlecastRadius, collisionDetectionDistance);
 }
 
 bool Fish::PickWanderDirection() {
-    return CreatureSenses::PickWanderDirection(XY(thisTransform->Position()), targetDirection, obstacleLayers,
-                                               circlecastRadius, collisionDetectionDistance);
+    return CreatureSenses::PickWanderDirection(thisTransform->Position().xy(), targetDirection,
+                                               obstacleLayers, circlecastRadius, collisionDetectionDistance);
 }
 
 void Fish::FindPath() {

@@ -36,9 +36,6 @@ constexpr float kWanderStuckSpeed = 0.2f;
 constexpr float kIdlePropeller = 200.0f;
 constexpr float kCruisePropeller = 1000.0f;
 
-Vector2 XY(Vector3 v) {
-    return {v.x, v.y};
-}
 }  // namespace
 
 const char* MiniSub::StateName(AIState state) {
@@ -147,7 +144,7 @@ void MiniSub::Situation() {
     playerInRange = curDistSqr < kInRangeDistSqr;
     Vector3 to = (curPlayerPos - own).Normalized();
     targetToFOV = Vector2::Dot({to.x, to.y}, smoothDirection);
-    TargetVisible = !engine::Physics2D::Linecast(XY(own), XY(curPlayerPos), obstacleLayers);
+    TargetVisible = !engine::Physics2D::Linecast(own.xy(), curPlayerPos.xy(), obstacleLayers);
     if (lightZone) lightZone->SetActive(TargetVisible);
 }
 
@@ -248,7 +245,7 @@ void MiniSub::Update() {
 
 bool MiniSub::PickWanderDirection() {
     Vector2 way;
-    if (!Deeplume::AI::CreatureSenses::PickFreeDirection(XY(thisTransform->Position()), way, obstacleLayers,
+    if (!Deeplume::AI::CreatureSenses::PickFreeDirection(thisTransform->Position().xy(), way, obstacleLayers,
                                                          0.0f, 3.0f))
         return false;
     targetDirection = {way.x, way.y, 0.0f};
@@ -294,7 +291,7 @@ engine::Routine MiniSub::Wander() {
             StartRoutine("Chase");
             co_return;
         }
-        Vector2 own = XY(thisTransform->Position()), side = XY(raycastPosOffset);
+        Vector2 own = thisTransform->Position().xy(), side = raycastPosOffset.xy();
         const bool wall = engine::Physics2D::Raycast(own, smoothDirection, 2.5f, obstacleLayers) ||
                           engine::Physics2D::Raycast(own + side, smoothDirection, 2.0f, obstacleLayers) ||
                           engine::Physics2D::Raycast(own - side, smoothDirection, 2.0f, obstacleLayers);

@@ -57,10 +57,6 @@ constexpr float kDizzyEffectLifetime = 3.0f;
 constexpr float kLeanDegrees = 80.0f;
 constexpr float kAttachDistance = 1.2f;
 
-Vector2 XY(Vector3 v) {
-    return {v.x, v.y};
-}
-
 }  // namespace
 
 const char* Parasite::StateName(AIState state) {
@@ -392,8 +388,8 @@ engine::Routine Parasite::Escape() {
             co_return;
         }
         CreaturePursuit::EscapeInput in;
-        in.position = XY(thisTransform->Position());
-        in.predatorPosition = XY(predator->transform.Position());
+        in.position = thisTransform->Position().xy();
+        in.predatorPosition = predator->transform.Position().xy();
         in.obstacleLayers = obstacleLayers;
         in.predatorLayers = predators;
         in.castRadius = circlecastRadius;
@@ -449,13 +445,13 @@ bool Parasite::FatLineCast2D(Vector3 from, Vector3 to, int mask) const {
 }
 
 bool Parasite::FatRaycast(Vector2 direction, int mask) const {
-    return CreatureSenses::FatRaycast(XY(thisTransform->Position()), direction, targetDirection, mask,
+    return CreatureSenses::FatRaycast(thisTransform->Position().xy(), direction, targetDirection, mask,
                                       circlecastRadius, collisionDetectionDistance);
 }
 
 bool Parasite::PickWanderDirection() {
-    return CreatureSenses::PickWanderDirection(XY(thisTransform->Position()), targetDirection, obstacleLayers,
-                                               circlecastRadius, collisionDetectionDistance);
+    return CreatureSenses::PickWanderDirection(thisTransform->Position().xy(), targetDirection,
+                                               obstacleLayers, circlecastRadius, collisionDetectionDistance);
 }
 
 void Parasite::FindPath() {
@@ -529,7 +525,7 @@ void Parasite::HoldOn(float dt) {
     engine::Transform& hood = playerHood->transform;
     thisTransform->SetPosition(hood.TransformPoint(attachPoint));
     Vector3 toHood = (hood.Position() - thisTransform->Position()).Normalized();
-    targetDirection = XY(toHood);
+    targetDirection = toHood.xy();
     Vector3 lean{targetDirection.y * kLeanDegrees, targetDirection.x * -kLeanDegrees, 0.0f};
     smoothedEuler = CreatureSteering::SmoothDamp(smoothedEuler, lean, eulerVelocity, eulerSmoothing,
                                                  engine::Physics2D::kInfinity, dt);
@@ -554,7 +550,7 @@ void Parasite::Latch(const engine::Collision2D& collision) {
     }
     if (aiState == AIState::parasiting) return;
     Vector3 own = thisTransform->Position();
-    Vector2 toPlayer = (XY(player ? player->transform.Position() : own) - XY(own)).Normalized();
+    Vector2 toPlayer = ((player ? player->transform.Position() : own).xy() - own.xy()).Normalized();
     if (Vector2::Dot(toPlayer, smoothDirection.Normalized()) > kLatchFacing) {
         Jelly* jelly = playerScript.Get();
         playerHood = jelly ? jelly->hoodTransform : engine::Ref<SceneObject>{};
@@ -596,7 +592,7 @@ void Parasite::Detach(bool isGameReset) {
     states_.Reset();
     if (isGameReset) return;
     if (body && player) {
-        Vector2 away = (XY(thisTransform->Position()) - XY(player->transform.Position())).Normalized();
+        Vector2 away = (thisTransform->Position().xy() - player->transform.Position().xy()).Normalized();
         body->AddForce(away * kDetachPush);
     }
     if (!dizzyEffect.empty())

@@ -57,10 +57,6 @@ constexpr float kProbeLength = 1.0f;
 constexpr float kSwimFlowSpeed = 1.5f;
 constexpr float kChaseSmoothFactor = 0.3f;
 
-Vector2 XY(Vector3 v) {
-    return {v.x, v.y};
-}
-
 }  // namespace
 
 const char* WallCrawler::StateName(AIState state) {
@@ -199,7 +195,7 @@ float WallCrawler::GiveUpDistSqr(int difficulty) {
 }
 
 bool WallCrawler::PickWanderDirection() {
-    return CreatureSenses::PickFreeDirection(XY(thisTransform->Position()), targetDirection, obstacleLayers,
+    return CreatureSenses::PickFreeDirection(thisTransform->Position().xy(), targetDirection, obstacleLayers,
                                              bodyHalf, wanderCastDistance);
 }
 
@@ -229,7 +225,7 @@ engine::Routine WallCrawler::Wander() {
             Begin("Chase");
             co_return;
         }
-        if (engine::Physics2D::Raycast(XY(thisTransform->Position()), smoothDirection, kWanderRay,
+        if (engine::Physics2D::Raycast(thisTransform->Position().xy(), smoothDirection, kWanderRay,
                                        obstacleLayers) ||
             engine::Time::time() > wanderDirectionTimeOut) {
             if (!PickWanderDirection()) {
@@ -333,8 +329,8 @@ engine::Routine WallCrawler::Evade() {
             aiState = AIState::idle;
             co_return;
         }
-        Vector2 away = XY(own) - XY(predator->transform.Position());
-        CreaturePursuit::FirstFreeProbe(XY(own), away, kProbeAngles, kProbeLength, obstacleLayers,
+        Vector2 away = own.xy() - predator->transform.Position().xy();
+        CreaturePursuit::FirstFreeProbe(own.xy(), away, kProbeAngles, kProbeLength, obstacleLayers,
                                         targetDirection);
     }
 }
@@ -356,7 +352,7 @@ engine::Routine WallCrawler::Leave() {
     DebugLog("Leaving");
     walkSpeed = wanderSpeed;
     move = true;
-    targetDirection = -XY(stuckDirection);
+    targetDirection = -stuckDirection.xy();
     co_await engine::Seconds(kLeaveTime);
     if (aiState == AIState::leaving) aiState = AIState::idle;
 }
@@ -365,7 +361,7 @@ engine::Routine WallCrawler::ScanForPredators() {
     while (true) {
         co_await engine::Seconds(kPredatorScanTick);
         if (aiState == AIState::evading || aiState == AIState::eaten) continue;
-        if (CreatureSenses::ScanAround(XY(thisTransform->Position()), kPredatorScanRadius, predators,
+        if (CreatureSenses::ScanAround(thisTransform->Position().xy(), kPredatorScanRadius, predators,
                                        gameObject(), scan_) > 0) {
             detectedPredator = CreatureSenses::TargetOf(scan_.front());
             aiState = AIState::evading;
@@ -378,7 +374,7 @@ engine::Routine WallCrawler::ScanForPreys() {
     while (true) {
         co_await engine::Seconds(kPreyScanTick);
         if (aiState == AIState::chasing || aiState == AIState::evading || aiState == AIState::eaten) continue;
-        if (CreatureSenses::ScanAround(XY(thisTransform->Position()), kPreyScanRadius, preys, gameObject(),
+        if (CreatureSenses::ScanAround(thisTransform->Position().xy(), kPreyScanRadius, preys, gameObject(),
                                        scan_) > 0) {
             aiState = AIState::chasing;
             Begin("Chase");
@@ -400,7 +396,7 @@ void WallCrawler::Situation() {
     Vector3 offset = curPlayerPos - own;
     Vector3 n = offset.Magnitude() > 0.00001f ? offset.Normalized() : Vector3{};
     targetToFOV = Vector2::Dot({n.x, n.y}, smoothDirection);
-    TargetVisible = !engine::Physics2D::Linecast(XY(own), XY(curPlayerPos), obstacleLayers);
+    TargetVisible = !engine::Physics2D::Linecast(own.xy(), curPlayerPos.xy(), obstacleLayers);
 }
 
 void WallCrawler::FindPath() {
@@ -409,13 +405,13 @@ void WallCrawler::FindPath() {
         Follownodes.clear();
     } else {
         if (Follownodes.empty()) Follownodes.push_back(curPlayerPos);
-        if (engine::Physics2D::Linecast(XY(Follownodes.back()), XY(curPlayerPos), obstacleLayers))
+        if (engine::Physics2D::Linecast(Follownodes.back().xy(), curPlayerPos.xy(), obstacleLayers))
             Follownodes.push_back(curPlayerPos);
         if ((own - Follownodes.front()).Magnitude() < DistanceNodeChange)
             Follownodes.erase(Follownodes.begin());
     }
     Vector3 goal = Follownodes.empty() ? curPlayerPos : Follownodes.front();
-    targetDirection = XY(goal) - XY(own);
+    targetDirection = goal.xy() - own.xy();
 }
 
 void WallCrawler::Steer(float dt) {
